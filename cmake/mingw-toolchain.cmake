@@ -1,0 +1,25 @@
+# Cross toolchain for MinGW-w64. QORV_ARCH selects the target: i686 (the product, PE32) or x86_64
+# (the same code as PE32+, used to run the tests where the kernel cannot execute 32-bit code).
+if(NOT QORV_ARCH)
+  set(QORV_ARCH i686)
+endif()
+set(CMAKE_SYSTEM_NAME Windows)
+if(QORV_ARCH STREQUAL "x86_64")
+  set(CMAKE_SYSTEM_PROCESSOR AMD64)
+else()
+  set(CMAKE_SYSTEM_PROCESSOR x86)
+endif()
+set(_triple ${QORV_ARCH}-w64-mingw32)
+set(CMAKE_C_COMPILER   /usr/bin/${_triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER /usr/bin/${_triple}-g++-posix)
+set(CMAKE_RC_COMPILER  /usr/bin/${_triple}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Passed on to try_compile projects.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QORV_ARCH)
+# ctest and the build's own helpers run target programs through Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env QORV_ARCH=${QORV_ARCH} ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

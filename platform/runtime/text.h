@@ -1,0 +1,13 @@
+// Texts of the program: NUL-terminated GBK byte strings (code page 936, whatever the system locale).
+#pragma once
+
+namespace rt {
+
+constexpr unsigned kTextCodePage = 936;
+
+// New UTF-16 copy of a GBK text from the allocator (a null text gives null); the caller frees it.
+wchar_t* wideFromText(const char* text);
+// New GBK copy of a UTF-16 string from the allocator (a null string gives null); the caller frees it.
+char* textFromWide(const wchar_t* wide);
+
+}  // namespace rt

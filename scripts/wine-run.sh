@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# wine-run.sh PROGRAM.exe [ARGS...]: runs a Windows program in the project's Wine prefix and exits
+# with its exit code. Used by ctest as the cross-compiling emulator and by the run scripts.
+# - One persistent wineserver serves a whole run; it is restarted when DISPLAY changes, because the
+#   desktop process keeps the display it was started with.
+# - Wine's helper processes inherit stdout/stderr and would keep a caller's pipe open, so the
+#   program's output goes to files first and is printed afterwards.
+# - Every program runs under a timeout: a crashed Wine process waits in its debugger otherwise.
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+"$qorv_root/scripts/wine-prefix.sh" || exit 1
+
+state="$WINEPREFIX/.qorv-server-display"
+{
+    flock 9
+    if [[ "$(cat "$state" 2>/dev/null)" != "${DISPLAY:-}" ]] || ! "$QORV_WINESERVER" -k0 2>/dev/null; then
+        "$QORV_WINESERVER" -k >/dev/null 2>&1
+        "$QORV_WINESERVER" -w >/dev/null 2>&1
+        "$QORV_WINESERVER" -p 9>&- </dev/null >/dev/null 2>&1
+        echo "${DISPLAY:-}" > "$state"
+    fi
+} 9>"$WINEPREFIX/.qorv-server.lock"
+
+out=$(mktemp) err=$(mktemp)
+timeout -k 5 "${QORV_WINE_TIMEOUT:-120}" "$QORV_WINE" "$@" >"$out" 2>"$err" </dev/null
+rc=$?
+cat "$out"
+# Wine's own chatter that says nothing about the program is left out.
+grep -v -e 'Read access denied for device' -e '^[0-9a-f]*:fixme:' "$err" >&2
+rm -f "$out" "$err"
+exit $rc
