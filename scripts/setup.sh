@@ -7,7 +7,8 @@ cache="$here/.cache"
 mkdir -p "$cache"
 
 # --- Debian packages -------------------------------------------------------------------------
-packages=(cmake ninja-build g++-mingw-w64-i686 libz-mingw-w64-dev googletest wine wine32:i386
+packages=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
+          wine wine32:i386 wine64
           xvfb xauth imagemagick xdotool fonts-wqy-microhei locales unzip bzip2)
 missing=()
 for p in "${packages[@]}"; do

@@ -15,7 +15,8 @@ else
     QORV_WINE=/usr/lib/wine/wine64
     QORV_WINESERVER=/usr/lib/wine/wineserver64
 fi
-export WINEPREFIX="$qorv_root/build/wine-$WINEARCH"
+export QORV_BUILD_ROOT="${QORV_BUILD_ROOT:-$qorv_root/build}"
+export WINEPREFIX="$QORV_BUILD_ROOT/wine-$WINEARCH"
 export WINESERVER="$QORV_WINESERVER"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
