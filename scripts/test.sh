@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# test.sh BUILD_DIR: runs every test of a configured and built tree under a private virtual display.
+# test.sh BUILD_DIR [CTEST_ARGS...]: runs the tests of a configured and built tree under a private virtual display.
 set -u
-build=${1:?build directory}
+build=${1:?build directory}; shift
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/with-display.sh"
 qorv_start_display
 "$here/wine-prefix.sh" || exit 1
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
