@@ -27,7 +27,11 @@ using UWord = std::uintptr_t;
 using Handle = void**;      // address of the variable holding an object
 using Operation = Word (*)();  // a slot as stored; callers cast it to the routine's real type
 
+// Module-wide state of one revision of the layer (defined with the layer's start-up). The layer is one
+// body of code with two revisions: each class has one table per revision, index 0 for revision 1.
 struct UiModule;
+extern UiModule uiRevision1;
+extern UiModule uiRevision2;
 
 struct ClassHeader {
     UiModule* module;       // the revision this table belongs to
