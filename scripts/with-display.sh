@@ -3,7 +3,8 @@ qorv_xvfb_pid=
 qorv_start_display() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fdfile" >/dev/null 2>&1 &
+    # A white root (run.sh asks for it) lets a screenshot show the drop shadow around a window.
+    Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp ${QORV_WHITE_ROOT:+-wr} 5>"$fdfile" >/dev/null 2>&1 &
     qorv_xvfb_pid=$!
     for _ in $(seq 100); do [[ -s "$fdfile" ]] && break; sleep 0.05; done
     export DISPLAY=":$(tr -d '\n' < "$fdfile")"

@@ -1,10 +1,12 @@
 #include "object_model.h"
 
 #include <windows.h>
+#include <objidl.h>
 
 #include <cstring>
 
 #include "platform/runtime/memory.h"
+#include "ui_host/geometry.h"
 
 namespace ex {
 
@@ -52,6 +54,65 @@ Word callAddress(Operation routine, Word a1, Word a2, Word a3, Word a4, Word a5,
                  Word a8, Word a9, Word a10) {
     if (!routine) return 0;
     return reinterpret_cast<Call10>(routine)(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10);
+}
+
+Handle getFirstChild(Handle control) {
+    return reinterpret_cast<Handle>(getRecordField(control, kControlFirstChild));
+}
+
+void destroyControlList(Handle first) {
+    for (Handle control = first; control;) {
+        Handle next = reinterpret_cast<Handle>(getRecordField(control, kControlNextSibling));
+        callMethod(control, kSlotDestroy);
+        control = next;
+    }
+}
+
+Handle findControlByType(HWND window, Handle parent, Handle after, Word type, bool walk) {
+    Handle candidate = after    ? reinterpret_cast<Handle>(getRecordField(after, kControlNextSibling))
+                       : parent ? getFirstChild(parent)
+                                : reinterpret_cast<Handle>(getRecordField(findHostOfWindow(window), kHostFirstChild));
+    if (!walk) return candidate;
+    while (candidate && getRecordField(candidate, kControlType) != type)
+        candidate = reinterpret_cast<Handle>(getRecordField(candidate, kControlNextSibling));
+    return candidate;
+}
+
+Word bindObjectToControl(Handle control, void** variable) {
+    Word* object = objectOf(control);
+    if (!object || !variable) return 0;
+    object[kControlBoundObject] = reinterpret_cast<Word>(*variable);
+    *variable = object;
+    return 1;
+}
+
+void unbindObjectFromControl(Handle control, void** variable) {
+    Word* object = objectOf(control);
+    if (!object || !variable) return;
+    *variable = reinterpret_cast<void*>(object[kControlBoundObject]);
+}
+
+Word dispatchControlEvent(Handle control, Word message, Word wParam, Word lParam) {
+    Operation handleMessage = getMethodAddress(control, kSlotHandleMessage);
+    if (!handleMessage) return 0;
+    const Word result = callAddress(handleMessage, reinterpret_cast<Word>(control),
+                                    reinterpret_cast<Word>(control), message, wParam, lParam);
+    // The handler may have destroyed the control; its fields are then 0 and nothing more is called.
+    const auto* table = reinterpret_cast<const Ex_HandlerTable*>(getRecordField(control, kControlHandlers));
+    if (!table) return result;
+    const bool doubleClick = message == WM_LBUTTONDOWN && wParam == Ex_DoubleClickCode;
+    for (std::int32_t i = 0; i < table->count; ++i) {
+        const Ex_HandlerEntry& entry = table->entries[i];
+        const bool matches = entry.event == WM_LBUTTONDBLCLK ? doubleClick : entry.event == message;
+        if (!matches) continue;
+        if (Handle parent = reinterpret_cast<Handle>(getRecordField(control, kControlParent)))
+            callAddress(entry.routine, reinterpret_cast<Word>(parent), reinterpret_cast<Word>(control),
+                        message, wParam, lParam);
+        else
+            callAddress(entry.routine, reinterpret_cast<Word>(control), message, wParam, lParam);
+        break;
+    }
+    return result;
 }
 
 void* buildObject(std::size_t size, Operation* table) {

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "memory.h"
+#include "runtime.h"
 
 namespace rt {
 
@@ -20,6 +23,31 @@ char* textFromWide(const wchar_t* wide) {
     auto* text = static_cast<char*>(allocate(bytes > 0 ? bytes : 1));
     if (bytes > 0) WideCharToMultiByte(kTextCodePage, 0, wide, -1, text, bytes, nullptr, nullptr);
     return text;
+}
+
+char* copyText(const char* text) {
+    if (!text) return nullptr;
+    std::size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(allocate(length + 1));
+    std::memcpy(copy, text, length);
+    return copy;
+}
+
+int textLength(const char* text) {
+    return text ? static_cast<int>(std::strlen(text)) : 0;
+}
+
+TextValue lowerCase(const char* text) {
+    TextValue lowered = copyText(text);
+    if (!lowered) return nullptr;
+    for (unsigned char* byte = reinterpret_cast<unsigned char*>(lowered); *byte; ++byte) {
+        if (isLeadByte(*byte) && byte[1]) {
+            ++byte;   // the trail byte may look like a letter ("丄" is 81 41)
+        } else if (*byte >= 'A' && *byte <= 'Z') {
+            *byte = static_cast<unsigned char>(*byte - 'A' + 'a');
+        }
+    }
+    return lowered;
 }
 
 }  // namespace rt

@@ -9,5 +9,9 @@ constexpr unsigned kTextCodePage = 936;
 wchar_t* wideFromText(const char* text);
 // New GBK copy of a UTF-16 string from the allocator (a null string gives null); the caller frees it.
 char* textFromWide(const wchar_t* wide);
+// New copy of a text from the allocator (a null text gives null); the caller frees it.
+char* copyText(const char* text);
+// The lead bytes of GBK's double-byte characters.
+constexpr bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 }  // namespace rt

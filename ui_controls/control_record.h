@@ -1,0 +1,222 @@
+// The record every control class starts with (fields 1-28), the control types, the slots every control
+// class shares, the subscription table, the event block and the paint state.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/runtime/values.h"
+#include "ui_host/class_tables.h"
+#include "ui_host/geometry.h"
+#include "ui_host/object_model.h"
+
+namespace ex {
+
+// Control field 13.
+enum Ex_ControlType : std::int32_t {
+    CtlCaptionButton = 1,
+    CtlButton = 2,
+    CtlLabel = 3,
+    CtlPicture = 4,
+    CtlMenuRow = 20,
+    CtlSurfaceless = 21,
+    CtlSkinButton = 23,
+};
+
+// An event sent or posted to a control through its host window (a raw-memory block, freed by the
+// receiver).
+struct Ex_EventBlock {
+    EX_WORD UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+static_assert(sizeof(Ex_EventBlock) == 3 * sizeof(Word));
+
+// Fields 1-28, shared by every control class; a class's own fields follow from 29. Links name other
+// controls by handle. `destroy` sets exactly these fields to 0.
+struct Ex_Control {
+    Operation* table;
+    HWND window;                          // 1  the host's window
+    Handle self;                          // 2  0: never created, or destroyed
+    Handle parent;                        // 3  0: directly on the host
+    EX_WORD std::int32_t visible;         // 4
+    EX_WORD std::int32_t disabled;        // 5
+    EX_WORD std::int32_t focusable;       // 6
+    EX_WORD std::int32_t redrawEnabled;   // 7
+    HCURSOR cursor;                       // 8
+    Ex_HandlerTable* handlers;            // 9  raw memory (object_model.h)
+    Ex_RectF* bounds;                     // 10 member record; host client coordinates
+    rt::TextValue tipText;                // 11
+    rt::TextValue tag;                    // 12
+    EX_WORD std::int32_t type;            // 13 Ex_ControlType
+    Handle firstChild;                    // 14
+    Handle lastChild;                     // 15
+    Handle prevSibling;                   // 16
+    Handle nextSibling;                   // 17
+    EX_WORD std::int32_t transitionStep;  // 18
+    Gdiplus::GpBitmap* bitmap;            // 19 the control's surface
+    Gdiplus::GpGraphics* graphics;        // 20 graphics on field 19
+    Handle host;                          // 21
+    EX_WORD std::int32_t alpha;           // 22
+    Gdiplus::GpImage* snapshot;           // 23
+    EX_WORD std::int32_t transitionPeriod;// 24 ms
+    void* boundObject;                    // 25
+    Ex_RectF* previousBounds;             // 26 member record
+    EX_WORD std::int32_t transitionSteps; // 27
+    EX_WORD std::int32_t transitionKind;  // 28
+};
+EX_FIELD_AT(Ex_Control, window, 1);
+EX_FIELD_AT(Ex_Control, self, 2);
+EX_FIELD_AT(Ex_Control, parent, 3);
+EX_FIELD_AT(Ex_Control, visible, 4);
+EX_FIELD_AT(Ex_Control, disabled, 5);
+EX_FIELD_AT(Ex_Control, focusable, 6);
+EX_FIELD_AT(Ex_Control, redrawEnabled, 7);
+EX_FIELD_AT(Ex_Control, cursor, 8);
+EX_FIELD_AT(Ex_Control, handlers, 9);
+EX_FIELD_AT(Ex_Control, bounds, 10);
+EX_FIELD_AT(Ex_Control, tipText, 11);
+EX_FIELD_AT(Ex_Control, tag, 12);
+EX_FIELD_AT(Ex_Control, type, 13);
+EX_FIELD_AT(Ex_Control, firstChild, 14);
+EX_FIELD_AT(Ex_Control, lastChild, 15);
+EX_FIELD_AT(Ex_Control, prevSibling, 16);
+EX_FIELD_AT(Ex_Control, nextSibling, 17);
+EX_FIELD_AT(Ex_Control, transitionStep, 18);
+EX_FIELD_AT(Ex_Control, bitmap, 19);
+EX_FIELD_AT(Ex_Control, graphics, 20);
+EX_FIELD_AT(Ex_Control, host, 21);
+EX_FIELD_AT(Ex_Control, alpha, 22);
+EX_FIELD_AT(Ex_Control, snapshot, 23);
+EX_FIELD_AT(Ex_Control, transitionPeriod, 24);
+EX_FIELD_AT(Ex_Control, boundObject, 25);
+EX_FIELD_AT(Ex_Control, previousBounds, 26);
+EX_FIELD_AT(Ex_Control, transitionSteps, 27);
+EX_FIELD_AT(Ex_Control, transitionKind, 28);
+inline constexpr int kControlFieldCount = 28;
+static_assert(sizeof(Ex_Control) == (kControlFieldCount + 1) * sizeof(Word));
+// The numbers by which the shared routines of object_model.h reach these fields.
+EX_FIELD_AT(Ex_Control, parent, kControlParent);
+EX_FIELD_AT(Ex_Control, handlers, kControlHandlers);
+EX_FIELD_AT(Ex_Control, type, kControlType);
+EX_FIELD_AT(Ex_Control, firstChild, kControlFirstChild);
+EX_FIELD_AT(Ex_Control, nextSibling, kControlNextSibling);
+EX_FIELD_AT(Ex_Control, boundObject, kControlBoundObject);
+
+// Slots every control class shares: 0 and 1 of the class, 2-39 the base's operations (the same routines
+// in every class of a revision), 40 the class's handleMessage; a class's own operations follow.
+// (object_model.h names the few of them that the layer's shared routines call by number.)
+enum ControlClassSlot : int {
+    SlotReleaseMembers,
+    SlotClone,
+    SlotCreateControl,
+    SlotHandle,
+    SlotHostWindow,
+    SlotParent,
+    SlotSetParent,
+    SlotDestroy,
+    SlotBounds,
+    SlotVisible,
+    SlotDisabled,
+    SlotFocusable,
+    SlotHasFocus,
+    SlotRequestRedraw,
+    SlotInvalidate,
+    SlotSetBounds,
+    SlotTipText,
+    SlotUpdateTooltip,
+    SlotSubscribe,
+    SlotPassThrough,
+    SlotAlpha,
+    SlotTransition,
+    SlotTransitionPeriod,
+    SlotTransitionStep,
+    SlotTransitionKind,
+    SlotSendEvent,
+    SlotPostEvent,
+    SlotCursor,
+    SlotTag,
+    SlotLeft,
+    SlotTop,
+    SlotWidth,
+    SlotHeight,
+    SlotSetZOrder,
+    SlotUnlink,
+    SlotSuspendRedraw,
+    SlotResumeRedraw,
+    SlotTransitionTick,
+    SlotBeforePaint,
+    SlotAfterPaint,
+    SlotHandleMessage,
+};
+EX_SLOT_AT(SlotReleaseMembers, 0);
+EX_SLOT_AT(SlotClone, 1);
+EX_SLOT_AT(SlotCreateControl, 2);
+EX_SLOT_AT(SlotHandle, 3);
+EX_SLOT_AT(SlotHostWindow, 4);
+EX_SLOT_AT(SlotParent, 5);
+EX_SLOT_AT(SlotSetParent, 6);
+EX_SLOT_AT(SlotDestroy, 7);
+EX_SLOT_AT(SlotBounds, 8);
+EX_SLOT_AT(SlotVisible, 9);
+EX_SLOT_AT(SlotDisabled, 10);
+EX_SLOT_AT(SlotFocusable, 11);
+EX_SLOT_AT(SlotHasFocus, 12);
+EX_SLOT_AT(SlotRequestRedraw, 13);
+EX_SLOT_AT(SlotInvalidate, 14);
+EX_SLOT_AT(SlotSetBounds, 15);
+EX_SLOT_AT(SlotTipText, 16);
+EX_SLOT_AT(SlotUpdateTooltip, 17);
+EX_SLOT_AT(SlotSubscribe, 18);
+EX_SLOT_AT(SlotPassThrough, 19);
+EX_SLOT_AT(SlotAlpha, 20);
+EX_SLOT_AT(SlotTransition, 21);
+EX_SLOT_AT(SlotTransitionPeriod, 22);
+EX_SLOT_AT(SlotTransitionStep, 23);
+EX_SLOT_AT(SlotTransitionKind, 24);
+EX_SLOT_AT(SlotSendEvent, 25);
+EX_SLOT_AT(SlotPostEvent, 26);
+EX_SLOT_AT(SlotCursor, 27);
+EX_SLOT_AT(SlotTag, 28);
+EX_SLOT_AT(SlotLeft, 29);
+EX_SLOT_AT(SlotTop, 30);
+EX_SLOT_AT(SlotWidth, 31);
+EX_SLOT_AT(SlotHeight, 32);
+EX_SLOT_AT(SlotSetZOrder, 33);
+EX_SLOT_AT(SlotUnlink, 34);
+EX_SLOT_AT(SlotSuspendRedraw, 35);
+EX_SLOT_AT(SlotResumeRedraw, 36);
+EX_SLOT_AT(SlotTransitionTick, 37);
+EX_SLOT_AT(SlotBeforePaint, 38);
+EX_SLOT_AT(SlotAfterPaint, 39);
+EX_SLOT_AT(SlotHandleMessage, 40);
+static_assert(int{SlotReleaseMembers} == kSlotReleaseMembers && int{SlotClone} == kSlotClone &&
+              int{SlotDestroy} == kSlotDestroy && int{SlotHandleMessage} == kSlotHandleMessage);
+
+// One paint call of a control class, filled by beginControlPaint. The rectangle lives in the state, so
+// nothing is left to release when the paint ends.
+struct Ex_PaintState {
+    HWND window;                           // control field 1
+    Gdiplus::GpGraphics* graphics;         // control field 20: everything the class paints goes here
+    Ex_RectF rect;                         // the area painted, in the control's own coordinates
+    EX_WORD std::int32_t erase;            // clear first, may snapshot, tell the host at the end
+    Handle host;                           // control field 21
+    HDC windowDc;                          // host field 10
+    HDC bufferDc;                          // host field 11
+    Gdiplus::GpGraphics* bufferGraphics;   // host field 14
+    Gdiplus::GpBitmap* bitmap;             // control field 19
+};
+
+// Member records of a control built in place: zeroed bounds (field 10) and previous bounds (field 26).
+void buildControlMembers(Ex_Control& control);
+// Frees what fields 10, 11, 12 and 26 hold and sets them to 0: the base's part of every class's
+// releaseMembers. The rectangles go with the control; whatever must outlive it keeps its own copy.
+void releaseControlMembers(Ex_Control& control);
+// In a word-for-word copy of a control, replaces fields 10, 11, 12 and 26 by copies of their own.
+void duplicateControlMembers(Ex_Control& copy);
+
+// A copy of a byte block (null for null).
+rt::ByteBlock* copyByteBlock(const rt::ByteBlock* block);
+
+}  // namespace ex

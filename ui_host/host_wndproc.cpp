@@ -1,0 +1,261 @@
+#include "ui_host/host_wndproc.h"
+
+#include <cwchar>
+
+#include "platform/runtime/memory.h"
+#include "platform/runtime/value_array.h"
+#include "ui_host/composition.h"
+#include "ui_host/control_args.h"
+#include "ui_host/host.h"
+#include "ui_host/host_input.h"
+#include "ui_host/host_record.h"
+#include "ui_host/private_messages.h"
+#include "ui_host/redraw_queue.h"
+
+namespace ex {
+
+namespace {
+
+// Control fields read here, by number (the control classes live above this library).
+enum : int { kControlWindow = 1, kControlCursor = 8, kControlBounds = 10, kControlPreviousBounds = 26 };
+
+Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
+
+Word typeOf(Handle control) { return getRecordField(control, kControlType); }
+
+// Recomposes and presents one rectangle of a control (a copy, so the control may change it).
+void recompose(Ex_Host* host, Handle handle, Handle control, int field) {
+    const auto* rect = reinterpret_cast<const Ex_RectF*>(getRecordField(control, field));
+    if (!rect) return;
+    const Ex_RectF copy = *rect;
+    blitDirtyRect(host->window, copy, handle, host->bufferGraphics, true);
+}
+
+void minMaxInfo(Ex_Host* host, MINMAXINFO* info) {
+    WorkArea area{};
+    getWorkArea(area);
+    info->ptMaxSize = {area.width + 14, area.height + 14};
+    info->ptMaxPosition = {area.left - 7, area.top - 7};
+    const auto buttons = static_cast<LONG>(rt::arrayCount(host->captionButtons));
+    info->ptMinTrackSize = {buttons * 28 + ((host->style & StyleCloseButton) ? 11 : 0) + 36, 38};
+}
+
+void mouseLeft(Ex_Host* host, WPARAM wParam, LPARAM lParam) {
+    host->mouseTracking = 0;
+    ReleaseCapture();
+    if (Handle hovered = host->hoveredControl) {
+        dispatchControlEvent(hovered, Ex_MsgMouseLeave, static_cast<Word>(wParam), lParam);
+        callAddress(host->mouseLeaveHandler, reinterpret_cast<Word>(host->window),
+                    reinterpret_cast<Word>(hovered), 0, 0, typeOf(hovered));
+        host->hoveredControl = nullptr;
+    }
+}
+
+void activated(Ex_Host* host, WPARAM wParam, LPARAM lParam) {
+    const auto w = static_cast<Word>(wParam);
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        dispatchControlEvent(host->hoveredControl, Ex_MsgMouseLeave, w, lParam);
+        if (host->capturing == 1) {
+            dispatchControlEvent(host->pressedControl, Ex_MsgFocusOut, w, lParam);
+            ReleaseCapture();
+            host->capturing = 0;
+        }
+    } else if (host->pressedControl) {
+        dispatchControlEvent(host->pressedControl, Ex_MsgFocusIn, w, lParam);
+    }
+}
+
+LRESULT setText(Ex_Host* host, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT answer = CallWindowProcW(host->oldWndProc, host->window, message, wParam, lParam);
+    if ((host->style & StyleTitle) && answer == 1) {
+        rt::ByteBlock* text = utf16BytesFromPointer(reinterpret_cast<const wchar_t*>(lParam));
+        const Word previous =
+            callMethod(addressOf(host->title), kLabelTextWSlot, reinterpret_cast<Word>(text), 1);
+        rt::release(reinterpret_cast<void*>(previous));   // textW answers with a copy of the text
+        rt::release(text);
+    }
+    return answer;
+}
+
+// The control may have been destroyed since the event was posted: it is delivered only to a control
+// that is still in this host's tree. The block is freed either way.
+LRESULT deliverEvent(Handle host, WPARAM wParam, LPARAM lParam) {
+    auto* block = reinterpret_cast<Word*>(lParam);
+    if (!block) return 0;
+    const auto control = reinterpret_cast<Handle>(wParam);
+    const Word answer = isHostControl(host, control)
+                            ? dispatchControlEvent(control, static_cast<UINT>(block[0]), block[1], block[2])
+                            : 0;
+    freeRawMemory(block);
+    return answer;
+}
+
+// Ex_MsgMoved: the control in wParam moved; lParam 1 asks for its old and new rectangles.
+LRESULT controlMoved(Ex_Host* host, Handle handle, WPARAM wParam, LPARAM lParam) {
+    auto control = reinterpret_cast<Handle>(wParam);
+    const bool known = isHostControl(handle, control);
+    if (known) dispatchControlEvent(control, Ex_MsgMoved, 0, 0);
+    if (lParam != 1) return 1;
+    if (host->busy == 1) return 0;
+    if (known) {
+        recompose(host, handle, control, kControlPreviousBounds);
+        recompose(host, handle, control, kControlBounds);
+    }
+    return 1;
+}
+
+}  // namespace
+
+LRESULT CALLBACK windowProc(Handle handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Ex_Host* host = hostOf(handle);
+    HWND window = host->window;
+    const auto w = static_cast<Word>(wParam);
+    if (host->messageHook) {
+        const Word answer = callAddress(host->messageHook, reinterpret_cast<Word>(window), message, w,
+                                        lParam);
+        if (answer != -1) {
+            // The window is going whatever the hook answered; the host leaves it now at the latest.
+            if (message == WM_NCDESTROY) detach(handle, window);
+            return answer;
+        }
+    }
+
+    switch (message) {
+    case WM_DESTROY:
+    case WM_NCDESTROY:   // when a hook took WM_DESTROY, the host is still attached here
+        detach(handle, window);
+        break;
+    case WM_SIZE:
+        handleSize(handle, window, w, lParam);
+        break;
+    case WM_ACTIVATE:
+        activated(host, wParam, lParam);
+        break;
+    case WM_SETTEXT:
+        return setText(host, message, wParam, lParam);
+    case WM_PAINT:
+        paintFromBackBuffer(window, host->windowDc, host->bufferDc);
+        break;
+    case WM_CLOSE:
+        // A close animation (field 33, none until one is set) plays before the window is hidden.
+        ShowWindow(window, SW_HIDE);
+        break;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) != window) break;
+        if (auto cursor = reinterpret_cast<HCURSOR>(getRecordField(host->hoveredControl, kControlCursor)))
+            SetCursor(cursor);
+        else
+            SetCursor(host->cursor);
+        return 1;
+    case WM_GETMINMAXINFO:
+        minMaxInfo(host, reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_STYLECHANGED:
+        clearWindowStyleBits(window, WS_DLGFRAME);
+        clearWindowStyleBits(window, WS_BORDER);
+        break;
+    case WM_NCCALCSIZE:
+        if (wParam) return 1;   // the whole window rectangle stays client area
+        break;
+    case WM_NCACTIVATE:
+        return 1;
+    case WM_TIMER:
+        if (isHostControl(handle, reinterpret_cast<Handle>(wParam)))
+            dispatchControlEvent(reinterpret_cast<Handle>(wParam), WM_TIMER, w, lParam);
+        break;
+    case WM_SYSCHAR:
+        if (callMethod(handle, HostHandleMnemonic, message, w, lParam)) return 0;
+        break;
+    case WM_KEYDOWN:
+        callMethod(handle, HostHandleKey, message, w, lParam);
+        break;
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_IME_COMPOSITION:
+    case WM_COMMAND:
+    case WM_MOUSEWHEEL:
+        dispatchControlEvent(host->focusedControl, message, w, lParam);
+        break;
+    case WM_MOUSEMOVE:
+        if (!host->mouseTracking) host->mouseTracking = static_cast<std::int32_t>(trackMouse(window, TME_LEAVE));
+        callMethod(handle, HostHandleMouse, message, w, lParam);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        callMethod(handle, HostHandleMouse, message, w, lParam);
+        break;
+    case WM_LBUTTONDBLCLK:
+        // Controls see a double click as a second button-down marked with Ex_DoubleClickCode.
+        SendMessageW(window, WM_LBUTTONDOWN, static_cast<WPARAM>(Ex_DoubleClickCode), lParam);
+        return 0;
+    case WM_MOUSELEAVE:
+        mouseLeft(host, wParam, lParam);
+        break;
+    case Ex_MsgEvent:
+        return deliverEvent(handle, wParam, lParam);
+    case Ex_MsgSetHotKey:
+        return callMethod(handle, HostSetHotKey, w, lParam);
+    case Ex_MsgFocusIn:
+        if (lParam) callMethod(handle, HostSetFocus, lParam, 0, 1);
+        break;
+    case Ex_MsgPresent:
+        presentLayered(window, host->bufferDc, *host->size);
+        break;
+    case Ex_MsgInvalidate:
+        queueRedraw(handle, reinterpret_cast<const Ex_RectF*>(lParam), w);
+        if (w != RedrawAtOnce) break;
+        // Mode 1 is posted, with a copy of the rectangle (rt::allocate) that the host frees.
+        rt::release(reinterpret_cast<void*>(lParam));
+        return 0;
+    case Ex_MsgMoved:
+        return controlMoved(host, handle, wParam, lParam);
+    default:
+        break;
+    }
+    // Passed on at once, also while the redraw queue is flushing: on this one thread a flush in
+    // progress can only be further up the call stack, so waiting for it would never end.
+    return CallWindowProcW(host->oldWndProc, window, message, wParam, lParam);
+}
+
+void queueRedraw(Handle handle, const Ex_RectF* rect, Word mode) {
+    Ex_Host* host = hostOf(handle);
+    if (!host || !rect) return;
+    void* copy = copyRectFromAddress(rect);
+    callMethod(addressOf(host->redrawQueue), QueueAdd, reinterpret_cast<Word>(copy), mode, 1);
+    rt::release(copy);
+}
+
+void sendControlEvent(Handle control, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto window = reinterpret_cast<HWND>(getRecordField(control, kControlWindow));
+    if (!window || !IsWindow(window)) return;
+    auto* block = static_cast<Word*>(allocRawMemory(3 * sizeof(Word)));
+    if (!block) return;
+    block[0] = message;
+    block[1] = static_cast<Word>(wParam);
+    block[2] = lParam;
+    SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control), reinterpret_cast<LPARAM>(block));
+}
+
+void paintFromBackBuffer(HWND window, HDC windowDc, HDC bufferDc) {
+    PAINTSTRUCT paint{};
+    BeginPaint(window, &paint);
+    const RECT& r = paint.rcPaint;
+    BitBlt(windowDc, r.left, r.top, r.right - r.left, r.bottom - r.top, bufferDc, r.left, r.top, SRCCOPY);
+    EndPaint(window, &paint);
+}
+
+rt::ByteBlock* utf16BytesFromPointer(const wchar_t* text) {
+    if (!text) return nullptr;
+    return rt::makeByteBlock(text, (std::wcslen(text) + 1) * sizeof(wchar_t));
+}
+
+Word trackMouse(HWND window, DWORD flags) {
+    TRACKMOUSEEVENT track{sizeof track, flags, window, 0};
+    return TrackMouseEvent(&track) ? 1 : 0;
+}
+
+}  // namespace ex
