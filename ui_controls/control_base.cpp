@@ -8,7 +8,8 @@
 #include "ui_host/composition.h"
 #include "ui_host/host_input.h"
 #include "ui_host/host_record.h"
-#include "ui_host/messages.h"
+#include "ui_host/object_model.h"
+#include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
 
 namespace ex {

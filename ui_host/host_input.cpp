@@ -6,7 +6,8 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/value_array.h"
 #include "ui_host/host_wndproc.h"
-#include "ui_host/messages.h"
+#include "ui_host/object_model.h"
+#include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
 
 namespace ex {

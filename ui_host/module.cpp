@@ -22,13 +22,6 @@ constexpr const char kDefaultFace[] = "宋体";
 constexpr float kDefaultFontSize = 12.0f;
 constexpr int kClassIconResource = 129;
 
-rt::TextValue copyText(const char* text) {
-    const std::size_t length = std::strlen(text);
-    auto* copy = static_cast<char*>(rt::allocate(length + 1));
-    std::memcpy(copy, text, length);
-    return copy;
-}
-
 struct EditMenuEntry {
     const char* text;
     std::int32_t kind;
@@ -103,7 +96,7 @@ rt::TextValue systemFontFace(UiModule& module, int kind) {
     // on any system locale.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0)) return copyText(kDefaultFace);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0)) return rt::copyText(kDefaultFace);
     const LOGFONTW& font = kind == MenuFont      ? metrics.lfMenuFont
                            : kind == CaptionFont ? metrics.lfCaptionFont
                                                  : metrics.lfMessageFont;
@@ -112,12 +105,12 @@ rt::TextValue systemFontFace(UiModule& module, int kind) {
     rt::TextValue face = rt::textFromWide(faceName);
     if (std::strcmp(face, "Tahoma") == 0) {
         rt::release(face);
-        return copyText(kDefaultFace);
+        return rt::copyText(kDefaultFace);
     }
     GpFont* probe = createFont(module, face, kDefaultFontSize, FontStyleRegular);
     if (!probe) {
         rt::release(face);
-        return copyText(kDefaultFace);
+        return rt::copyText(kDefaultFace);
     }
     GdipDeleteFont(probe);
     return face;

@@ -2,10 +2,8 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
-#include <shlwapi.h>
 
-#include "platform/runtime/memory.h"
-#include "platform/runtime/values.h"
+#include "platform/runtime/images.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
@@ -13,16 +11,6 @@ using namespace Gdiplus::DllExports;
 namespace skin::detail {
 
 namespace {
-// GDI+ is started once for the kit and stays until the process ends.
-bool startGdiplus() {
-    static bool started = [] {
-        ULONG_PTR token = 0;
-        GdiplusStartupInput input;
-        return GdiplusStartup(&token, &input, nullptr) == Ok;
-    }();
-    return started;
-}
-
 // A graphics over `dc` that copies cells pixel for pixel and stretches without blurring edges.
 GpGraphics* graphicsFor(HDC dc) {
     GpGraphics* graphics = nullptr;
@@ -46,43 +34,14 @@ SkinImage::~SkinImage() {
 
 bool SkinImage::load(int resourceId) {
     if (bitmap_) GdipDisposeImage(bitmap_);
-    bitmap_ = nullptr;
-    width_ = height_ = 0;
-    if (resourceId <= 0 || !startGdiplus()) return false;
-    rt::ByteBlock* block = rt::embeddedBlock(resourceId);
-    if (!block) return false;
-    IStream* stream = SHCreateMemStream(block->data, static_cast<UINT>(block->length));
-    rt::release(block);
-    if (!stream) return false;
-
-    // The decoded image keeps reading its stream; a copy of its pixels lets the stream go.
-    GpBitmap* decoded = nullptr;
-    if (GdipCreateBitmapFromStream(stream, &decoded) == Ok) {
-        UINT width = 0, height = 0;
-        GdipGetImageWidth(decoded, &width);
-        GdipGetImageHeight(decoded, &height);
-        GpBitmap* copy = nullptr;
-        GpGraphics* graphics = nullptr;
-        if (width > 0 && height > 0 &&
-            GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0,
-                                      PixelFormat32bppPARGB, nullptr, &copy) == Ok &&
-            GdipGetImageGraphicsContext(copy, &graphics) == Ok) {
-            GdipSetCompositingMode(graphics, CompositingModeSourceCopy);
-            GdipSetInterpolationMode(graphics, InterpolationModeNearestNeighbor);
-            GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
-            if (GdipDrawImageRectI(graphics, decoded, 0, 0, static_cast<INT>(width),
-                                   static_cast<INT>(height)) == Ok) {
-                bitmap_ = copy;
-                copy = nullptr;
-                width_ = static_cast<int>(width);
-                height_ = static_cast<int>(height);
-            }
-        }
-        if (graphics) GdipDeleteGraphics(graphics);
-        if (copy) GdipDisposeImage(copy);
-        GdipDisposeImage(decoded);
+    bitmap_ = resourceId > 0 ? rt::decodeEmbeddedImage(resourceId) : nullptr;
+    UINT width = 0, height = 0;
+    if (bitmap_) {
+        GdipGetImageWidth(bitmap_, &width);
+        GdipGetImageHeight(bitmap_, &height);
     }
-    stream->Release();
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
     return bitmap_ != nullptr;
 }
 

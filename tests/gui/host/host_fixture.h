@@ -21,7 +21,8 @@
 #include "ui_host/host_paint.h"
 #include "ui_host/host_record.h"
 #include "ui_host/host_wndproc.h"
-#include "ui_host/messages.h"
+#include "ui_host/object_model.h"
+#include "ui_host/private_messages.h"
 #include "ui_host/module.h"
 
 namespace hosttest {

@@ -147,6 +147,13 @@ TEST_F(HostTest, ShadowImageAsANineGridOverALayeredWindow) {
     EXPECT_TRUE(closeTo(host.buffer(14, 204), 100u << 24, 12));
     EXPECT_TRUE(closeTo(host.buffer(514 + 21, 204), 137u << 24, 12));
     EXPECT_TRUE(closeTo(host.buffer(275, 5), 12u << 24, 6));
+    // The band runs on without fading where a stretched cell meets a fixed one. Wine's GDI+ leaves
+    // the very first column (row) of a stretched cell empty, so x 18 (y 18) is not looked at.
+    const auto alphaAt = [&](int x, int y) { return int(host.buffer(x, y) >> 24); };
+    for (int x : {17, 19, 530, 531, 532})
+        EXPECT_NEAR(alphaAt(x, 5), alphaAt(275, 5), 4) << "top band at x " << x;
+    for (int y : {17, 19, 378, 379, 380})
+        EXPECT_NEAR(alphaAt(5, y), alphaAt(5, 204), 4) << "left band at y " << y;
     // Outside the shadow and in the whole centre: nothing.
     EXPECT_EQ(host.buffer(0, 0), 0u);
     EXPECT_EQ(host.buffer(549, 407), 0u);
