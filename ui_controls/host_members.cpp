@@ -1,9 +1,11 @@
 // Building a host in place. It lives with the controls because the host's icon and title are controls.
 #include "platform/runtime/memory.h"
 #include "platform/runtime/value_array.h"
+#include "ui_controls/caption_button.h"
 #include "ui_controls/label.h"
 #include "ui_controls/picture.h"
 #include "ui_host/host_record.h"
+#include "ui_host/module.h"
 #include "ui_host/redraw_queue.h"
 
 namespace ex {
@@ -16,6 +18,9 @@ T* newRecord() {
 }  // namespace
 
 void* buildHost(UiModule& module) {
+    // The host makes its caption buttons itself when it attaches; it reaches their class through the
+    // module, since it cannot name it.
+    module.buildCaptionButton = &buildCaptionButton;
     auto* host = buildObject<Ex_Host>(tableFor(hostClassTables, module));
     host->size = newRecord<Ex_Size>();
     host->nineGrid = newRecord<Ex_Rect>();

@@ -49,10 +49,35 @@ void releaseHotKeys(Ex_Host* host) {
     host->hotKeys = rt::makeArray();
 }
 
-// The window icon and the title label, by the style bits. Their classes live in the controls library
-// and are reached by slot number; while a class has no such operation the call does nothing. Caption
-// buttons need new objects of their own class, which this library cannot build: the previous ones
-// are released and field 47 stays empty.
+// The caption buttons: the previous ones are released, then one new button per caption-button bit
+// of the style, in the order of kinds 4, 8, 16, ..., 256, placed right to left from 12 pixels inside
+// the right edge (39 wide for close, 28 for the others). Their class lives in the controls library:
+// the module's builder makes the objects and `create` is reached by slot number.
+void createCaptionButtons(Ex_Host* host, HWND window) {
+    releaseCaptionButtons(host);
+    UiModule* module = moduleOf(host);
+    if (!module || !module->buildCaptionButton) return;
+    // Every object is in the array before the first is created: a button's handle is the address of
+    // its array item, which must not move once the control tree links to it.
+    for (Word kind = 4; kind <= 256; kind <<= 1)
+        if (host->style & kind)
+            rt::arrayAppend(host->captionButtons,
+                            reinterpret_cast<std::intptr_t>(module->buildCaptionButton(*module)));
+    std::intptr_t* items = rt::arrayItems(host->captionButtons);
+    std::size_t index = 0;
+    int x = host->size->width - 12;
+    for (Word kind = 4; kind <= 256; kind <<= 1) {
+        if (!(host->style & kind)) continue;
+        const int width = kind == 4 ? 39 : 28;   // the close button is wider
+        x -= width;
+        callMethod(reinterpret_cast<Handle>(&items[index++]), kCaptionButtonCreateSlot,
+                   reinterpret_cast<Word>(window), x, 7, width, 19, kind);
+    }
+}
+
+// The window icon, the title label and the caption buttons, by the style bits. Their classes live in
+// the controls library and are reached by slot number; while a class has no such operation the call
+// does nothing.
 void createCaption(Ex_Host* host, HWND window) {
     if (host->style & StyleIcon) {
         Handle icon = addressOf(host->icon);
@@ -72,7 +97,7 @@ void createCaption(Ex_Host* host, HWND window) {
                    18, reinterpret_cast<Word>(caption), reinterpret_cast<Word>(&options));
         rt::release(caption);
     }
-    releaseCaptionButtons(host);
+    createCaptionButtons(host, window);
 }
 
 void createTooltip(Ex_Host* host) {

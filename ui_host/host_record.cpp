@@ -2,6 +2,8 @@
 
 #include "platform/runtime/memory.h"
 #include "ui_host/host.h"
+#include "ui_host/host_animation.h"
+#include "ui_host/host_events.h"
 #include "ui_host/host_input.h"
 #include "ui_host/host_paint.h"
 #include "ui_host/host_wndproc.h"
@@ -31,6 +33,8 @@ ClassTable<HostSlotCount> hostClassTable(UiModule& module) {
     table.slots[HostLayoutCaption] = op(&layoutCaption);
     table.slots[HostSetFrameColor] = op(&setFrameColor);
     fillHostInputSlots(table);
+    fillHostAnimationSlots(table);
+    fillHostEventSlots(table);
     return table;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui_host/composition.h"
 #include "ui_host/control_args.h"
 #include "ui_host/host.h"
+#include "ui_host/host_animation.h"
 #include "ui_host/host_input.h"
 #include "ui_host/host_record.h"
 #include "ui_host/private_messages.h"
@@ -137,7 +138,12 @@ LRESULT CALLBACK windowProc(Handle handle, UINT message, WPARAM wParam, LPARAM l
         paintFromBackBuffer(window, host->windowDc, host->bufferDc);
         break;
     case WM_CLOSE:
-        // A close animation (field 33, none until one is set) plays before the window is hidden.
+        // The close animation (field 33, none until one is set) plays before the window is hidden.
+        playCloseAnimation(window, host->bufferDc, host->windowAlpha, host->closeAnimation,
+                           host->blurBehind, host->frameStyle);
+        // A message handled between its frames may have destroyed the window: nothing is left to
+        // close, and the host (detached with it) is not touched again.
+        if (!IsWindow(window)) return 0;
         ShowWindow(window, SW_HIDE);
         break;
     case WM_SETCURSOR:

@@ -36,6 +36,10 @@ struct UiModule {
     HBITMAP scratchBitmap = nullptr;
     HGDIOBJ scratchOldBitmap = nullptr;
     Gdiplus::GpImage* skinButtonImage = nullptr;   // revision 1: the skinned button's cell image
+    // Builds a new caption button of this revision in place (fields 0 but its member records). The
+    // control library, which holds the class, sets it whenever it builds a host; without it a host
+    // gets no caption buttons.
+    void* (*buildCaptionButton)(UiModule& module) = nullptr;
 };
 
 extern UiModule uiRevision1;

@@ -112,8 +112,10 @@ TEST_F(HostTest, StyleBitsAndDefaults) {
         EXPECT_EQ((style & WS_SYSMENU) != 0, c.sysMenu);
         EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, c.minBox);
         EXPECT_EQ((style & WS_MAXIMIZEBOX) != 0, c.maxBox);
-        // No caption-button class is linked into this library's tables yet: none is created.
-        EXPECT_EQ(rt::arrayCount(host.h().captionButtons), 0u);
+        // One caption button per caption-button bit (close, maximise, minimise here).
+        const std::size_t buttons = ((c.expected & 4) ? 1 : 0) + ((c.expected & 8) ? 1 : 0) +
+                                    ((c.expected & 16) ? 1 : 0);
+        EXPECT_EQ(rt::arrayCount(host.h().captionButtons), buttons);
     }
 }
 

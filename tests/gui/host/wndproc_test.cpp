@@ -106,7 +106,7 @@ TEST_F(WindowProcTest, MinimumAndMaximisedSizes) {
         SCOPED_TRACE(c.name);
         TestHost host;
         HWND window = attached(host, c.style);
-        for (int i = 0; i < c.buttons; ++i) rt::arrayAppend(host.h().captionButtons, 0);
+        ASSERT_EQ(rt::arrayCount(host.h().captionButtons), std::size_t(c.buttons));   // made by attach
         MINMAXINFO info{};
         info.ptMaxTrackSize = {4321, 1234};
         EXPECT_EQ(SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info)), 0);

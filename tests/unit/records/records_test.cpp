@@ -13,6 +13,7 @@
 #include "platform/runtime/text.h"
 #include "platform/runtime/value_array.h"
 #include "tests/support/gdiplus_environment.h"
+#include "tests/support/heap_usage.h"
 #include "ui_controls/control_record.h"
 #include "ui_controls/label.h"
 #include "ui_controls/picture.h"
@@ -24,17 +25,7 @@ namespace {
 
 using namespace ex;
 
-// Bytes in use on the process heap, where the run time's allocator takes every block from.
-std::size_t heapBytesInUse() {
-    HANDLE heap = GetProcessHeap();
-    std::size_t total = 0;
-    PROCESS_HEAP_ENTRY entry{};
-    HeapLock(heap);
-    while (HeapWalk(heap, &entry))
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
-    HeapUnlock(heap);
-    return total;
-}
+using qorv_test::heapBytesInUse;
 
 template <class T>
 T* record() {
