@@ -3,6 +3,7 @@
 // scratch surface), and hand-built control records linked as the control tree links them, with a
 // test class whose handleMessage logs every consultation and answers as the test tells it.
 #pragma once
+#include "tests/support/test_images.h"
 
 #include <windows.h>
 #include <objidl.h>
@@ -232,16 +233,7 @@ inline ClassTable<41> testControlTable = [] {
     return table;
 }();
 
-// A width × height 32-bpp ARGB bitmap of one colour (non-premultiplied ARGB).
-inline Gdiplus::GpBitmap* solidBitmap(int width, int height, Gdiplus::ARGB colour) {
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    gp::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
-    Gdiplus::GpGraphics* g = nullptr;
-    gp::GdipGetImageGraphicsContext(bitmap, &g);
-    gp::GdipGraphicsClear(g, colour);
-    gp::GdipDeleteGraphics(g);
-    return bitmap;
-}
+using qorv_test::solidBitmap;
 
 // Hand-built controls of one host, linked as the control tree links them (host fields 22/23, control
 // fields 3, 14-17). The variables behind the handles stay in place until the set goes.

@@ -3,6 +3,7 @@
 // back buffer read through the DIB section's own bits, and hand-built controls whose class logs what
 // it is told.
 #pragma once
+#include "tests/support/test_images.h"
 
 #include <windows.h>
 #include <objidl.h>
@@ -161,7 +162,7 @@ protected:
 };
 
 // A 32-bpp ARGB GDI+ bitmap of a solid colour; the caller disposes of it.
-Gdiplus::GpBitmap* solidBitmap(int width, int height, Gdiplus::ARGB colour);
+using qorv_test::solidBitmap;
 // A PNG file of a solid colour, as the host is given background images.
 rt::ByteBlock* solidPng(int width, int height, Gdiplus::ARGB colour);
 

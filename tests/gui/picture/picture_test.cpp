@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/png_bytes.h"
+#include "tests/support/test_images.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-// The PNG encoding of a GDI+ image as a byte block, for tests that feed images to the program.
+// Images that tests feed to the program: plain bitmaps and their PNG encoding as a byte block.
 #pragma once
 #include <windows.h>
 #include <objidl.h>
@@ -7,6 +7,18 @@
 #include "platform/runtime/values.h"
 
 namespace qorv_test {
+
+// A width × height 32-bpp ARGB bitmap (not premultiplied) of one colour; the caller disposes of it.
+inline Gdiplus::GpBitmap* solidBitmap(int width, int height, Gdiplus::ARGB colour) {
+    using namespace Gdiplus::DllExports;
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap);
+    Gdiplus::GpGraphics* graphics = nullptr;
+    GdipGetImageGraphicsContext(bitmap, &graphics);
+    GdipGraphicsClear(graphics, colour);
+    GdipDeleteGraphics(graphics);
+    return bitmap;
+}
 
 // A new byte block (rt::release) with the image encoded as PNG; the image stays the caller's.
 inline rt::ByteBlock* pngOf(Gdiplus::GpImage* image) {
