@@ -45,8 +45,6 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
         startUiModule(uiRevision1);
-        fillHostInputSlots(hostClassTables[0]);
-        fillHostInputSlots(hostClassTables[1]);
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = recordingProc;

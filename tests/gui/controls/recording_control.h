@@ -146,9 +146,6 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
         startUiModule(uiRevision1);
-        // The host's input operations in the tables (start-up of the tables may not carry them yet).
-        fillHostInputSlots(hostClassTables[0]);
-        fillHostInputSlots(hostClassTables[1]);
     }
 };
 
