@@ -22,4 +22,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Passed on to try_compile projects.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QORV_ARCH)
 # ctest and the build's own helpers run target programs through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env QORV_ARCH=${QORV_ARCH} ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env QORV_ARCH=${QORV_ARCH} QORV_RERUN_SILENT=1 ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

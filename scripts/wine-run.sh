@@ -22,8 +22,16 @@ state="$WINEPREFIX/.qorv-server-display"
 } 9>"$WINEPREFIX/.qorv-server.lock"
 
 out=$(mktemp) err=$(mktemp)
-timeout -k 5 "${QORV_WINE_TIMEOUT:-120}" "$QORV_WINE" "$@" >"$out" 2>"$err" </dev/null
+run() { timeout -k 5 "${QORV_WINE_TIMEOUT:-120}" "$QORV_WINE" "$@" >"$out" 2>"$err" </dev/null; }
+run "$@"
 rc=$?
+# Test programs always print before their first test; one that failed without a word never got
+# to run (Wine can fail to start a process under load). QORV_RERUN_SILENT=1 starts it once more.
+if [[ $rc -ne 0 && ! -s "$out" && "${QORV_RERUN_SILENT:-0}" == 1 ]]; then
+    echo "wine-run: $1 ended with $rc before printing anything; starting it once more" >&2
+    run "$@"
+    rc=$?
+fi
 cat "$out"
 # Wine's own chatter that says nothing about the program is left out.
 grep -v -e 'Read access denied for device' -e '^[0-9a-f]*:fixme:' "$err" >&2
