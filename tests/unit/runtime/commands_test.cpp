@@ -147,16 +147,15 @@ TEST_F(FileCommands, RunProgramStartsARealProcess) {
     std::string command = "cmd.exe /c echo started> \"" + marker + "\"";
     EXPECT_TRUE(rt::runProgram(command.c_str(), true));
     EXPECT_EQ(contentOf(marker), "started\r\n");
-    // Not waiting: the call returns while the program still runs (it writes after 1.5 s).
+    // Not waiting: the call returns while the program still runs (it writes only once told to).
     const std::string later = path("later.txt");
     char* child = rt::textFromWide((qorv_test::ownFolder() + L"runtime_exit_child.exe").c_str());
     std::string slow = std::string("\"") + child + "\" touch-later \"" + later + "\"";
     rt::release(child);
-    DWORD before = GetTickCount();
     EXPECT_TRUE(rt::runProgram(slow.c_str(), false, SW_HIDE));
-    EXPECT_LT(GetTickCount() - before, 1400u);
     EXPECT_FALSE(rt::fileExists(later.c_str()));
-    for (int i = 0; i < 100 && !rt::fileExists(later.c_str()); ++i) Sleep(100);
+    ASSERT_TRUE(write(later + ".go", ""));
+    for (int i = 0; i < 300 && !rt::fileExists(later.c_str()); ++i) Sleep(100);
     EXPECT_EQ(contentOf(later), "touched\n");
 
     EXPECT_FALSE(rt::runProgram(path("没有这个程序.exe").c_str(), false));

@@ -48,7 +48,10 @@ constexpr rt::WindowTemplate kBrokenStart{.id = 1, .caption = "exit child", .rec
 int entry() {
     rt::initRuntime();
     if (scenario == "touch-later") {
-        Sleep(1500);
+        // Writes only once the starter has created "<log>.go", so the starter can tell that it did
+        // not wait for this program to end.
+        const std::wstring go = logPath + L".go";
+        for (int i = 0; i < 600 && GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(100);
         note("touched");
         return 0;
     }
