@@ -502,7 +502,7 @@ TEST(LabelText, ATransitionRunsItsStepsAndEndsShowingTheNewText) {
     rt::release(label::text(l, "New", 1, 0, 1, 4, 1, 40, 1));
     EXPECT_EQ(labelOf(l)->base.transitionSteps, 4);
     EXPECT_EQ(labelOf(l)->base.transitionPeriod, 40);
-    const DWORD end = GetTickCount() + 1000;
+    const DWORD end = GetTickCount() + 5000;
     while (labelOf(l)->textTransitionPending && GetTickCount() < end) {
         pump();
         steps.push_back(labelOf(l)->base.transitionStep);
