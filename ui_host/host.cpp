@@ -384,6 +384,8 @@ void detach(Handle handle, HWND) {
 
     releaseHotKeys(host);
     releaseCaptionButtons(host);
+    // Destroying the controls posted their last invalidations; they would be lost with the window.
+    drainPendingControlMessages(window);
     RemovePropW(window, kHostProperty);
     freeRawMemory(host->thunk);
     host->thunk = nullptr;
