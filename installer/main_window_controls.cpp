@@ -1,5 +1,9 @@
 #include "installer/main_window_controls.h"
 
+#include "installer/install_product.h"
+#include "installer/install_texts.h"
+#include "installer/main_window_handlers.h"
+
 #include "platform/skinkit/skinkit.h"
 #include "resources/resource_ids.h"
 
@@ -57,14 +61,14 @@ constexpr rt::ControlTemplate kControls[] = {
     {"外形框EX2", &skin::ShapeframeEx, {35, 65, 450, 120}, nullptr, nullptr, {}},
     {"外形框EX1", &skin::ShapeframeEx, {0, 225, 520, 190}, nullptr, nullptr, {}},
     {"标签EX1", &skin::LabelEx, {450, 207, 72, 16}, "版本：4.0", &kHeaderLabelSkin, {}},
-    {"按钮EX_安装", &skin::ButtonEx, {148, 272, 224, 37}, "安  装", &kInstallButtonSkin, kInstallButtonEvents},
-    {"选择框EX_用户协议", &skin::ChoiceboxEx, {9, 357, 15, 15}, nullptr, &kCheckboxSkin, kAgreementCheckboxEvents},
-    {"标签EX2", &skin::LabelEx, {24, 356, 80, 18}, "同意Qorvane", &kBodyLabelSkin, {}},
-    {"标签EX_用户协议", &skin::LabelEx, {100, 356, 56, 16}, "用户协议", &kLinkLabelSkin, kAgreementLabelEvents},
-    {"图片按钮EX_选择安装目录", &skin::ImagebuttonEx, {407, 355, 17, 17}, nullptr, &kDirToggleSkin, kDirToggleEvents},
-    {"标签EX_选择安装目录", &skin::LabelEx, {426, 353, 93, 20}, "选择安装目录", &kBodyLabelSkin, kDirLabelEvents},
+    {kInstallButton, &skin::ButtonEx, {148, 272, 224, 37}, kCaptionReady, &kInstallButtonSkin, kInstallButtonEvents},
+    {kAgreementCheckbox, &skin::ChoiceboxEx, {9, 357, 15, 15}, nullptr, &kCheckboxSkin, kAgreementCheckboxEvents},
+    {kAgreementText, &skin::LabelEx, {24, 356, 80, 18}, "同意Qorvane", &kBodyLabelSkin, {}},
+    {kAgreementLink, &skin::LabelEx, {100, 356, 56, 16}, "用户协议", &kLinkLabelSkin, kAgreementLabelEvents},
+    {kDirToggle, &skin::ImagebuttonEx, {407, 355, 17, 17}, nullptr, &kDirToggleSkin, kDirToggleEvents},
+    {kDirToggleLabel, &skin::LabelEx, {426, 353, 93, 20}, "选择安装目录", &kBodyLabelSkin, kDirLabelEvents},
     {"图片框EX1", &skin::PictureEx, {8, 381, 504, 1}, nullptr, &kSeparatorSkin, {}},
-    {"编辑框EX_安装目录", &skin::EditboxEx, {18, 387, 378, 23}, "C:\\Program Files\\qorv", &kEditboxSkin, {}},
+    {kInstallDirEdit, &skin::EditboxEx, {18, 387, 378, 23}, "C:\\Program Files\\qorv", &kEditboxSkin, {}},
     {"按钮EX_选择目录", &skin::ButtonEx, {400, 387, 104, 23}, "选择目录", &kDirButtonSkin, kChooseDirEvents},
     {"图片按钮_最小化", &skin::ImagebuttonEx, {471, 5, 18, 18}, nullptr, &kMinButtonSkin, kMinimiseEvents},
     {"图片按钮_关闭", &skin::ImagebuttonEx, {496, 5, 18, 18}, nullptr, &kCloseButtonSkin, kCloseEvents},
@@ -75,13 +79,3 @@ constexpr rt::ControlTemplate kControls[] = {
 std::span<const rt::ControlTemplate> mainWindowControls() {
     return kControls;
 }
-
-// The handlers' work comes with the main window's handler code; until then they do nothing.
-void OnInstallButtonClicked() {}
-void OnAgreementCheckboxClicked() {}
-void OnAgreementLabelPressed() {}
-void OnDirPanelToggleClicked() {}
-void OnDirPanelLabelPressed() {}
-void OnChooseDirButtonClicked() {}
-void OnMinimiseButtonClicked() {}
-void OnCloseButtonClicked() {}

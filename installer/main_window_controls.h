@@ -9,12 +9,11 @@
 // The controls of MainWindow, in creation (and Tab) order.
 std::span<const rt::ControlTemplate> mainWindowControls();
 
-// Handlers bound to the controls' events.
-void OnInstallButtonClicked();        // 按钮EX_安装, clicked
-void OnAgreementCheckboxClicked();    // 选择框EX_用户协议, clicked
-void OnAgreementLabelPressed();       // 标签EX_用户协议, leftButtonDown
-void OnDirPanelToggleClicked();       // 图片按钮EX_选择安装目录, clicked
-void OnDirPanelLabelPressed();        // 标签EX_选择安装目录, leftButtonDown
-void OnChooseDirButtonClicked();      // 按钮EX_选择目录, clicked
-void OnMinimiseButtonClicked();       // 图片按钮_最小化, clicked
-void OnCloseButtonClicked();          // 图片按钮_关闭, clicked
+// Names of the controls that the handlers read and write.
+inline constexpr const char* kInstallButton = "按钮EX_安装";
+inline constexpr const char* kAgreementCheckbox = "选择框EX_用户协议";
+inline constexpr const char* kAgreementText = "标签EX2";
+inline constexpr const char* kAgreementLink = "标签EX_用户协议";
+inline constexpr const char* kDirToggle = "图片按钮EX_选择安装目录";
+inline constexpr const char* kDirToggleLabel = "标签EX_选择安装目录";
+inline constexpr const char* kInstallDirEdit = "编辑框EX_安装目录";

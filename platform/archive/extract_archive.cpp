@@ -13,13 +13,6 @@ namespace archive {
 
 namespace {
 
-std::wstring wideString(const char* text) {
-    wchar_t* wide = rt::wideFromText(text);
-    std::wstring result = wide ? wide : L"";
-    rt::release(wide);
-    return result;
-}
-
 // Where each entry goes, decided for the whole archive before anything is written.
 struct PlannedEntry {
     std::wstring name;
@@ -85,12 +78,12 @@ void raiseProgress(const ArchiveComponent* component, int entry, int count, cons
 
 int extractArchive(const ArchiveComponent* component, const char* archivePath, const char* targetFolder) {
     if (!archivePath || !*archivePath || !targetFolder || !*targetFolder) return ExtractMissing;
-    std::wstring archiveFile = wideString(archivePath);
+    std::wstring archiveFile = rt::wideString(archivePath);
     DWORD attributes = GetFileAttributesW(archiveFile.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ExtractMissing;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ExtractFailed;
 
-    std::wstring folder = fullPath(wideString(targetFolder));
+    std::wstring folder = fullPath(rt::wideString(targetFolder));
     ZipReader reader(archiveFile.c_str());
     std::vector<PlannedEntry> plan;
     if (folder.empty() || !reader.isOpen() || !planEntries(reader.handle(), folder, plan)) return ExtractFailed;

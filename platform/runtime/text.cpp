@@ -50,4 +50,11 @@ TextValue lowerCase(const char* text) {
     return lowered;
 }
 
+std::wstring wideString(const char* text) {
+    wchar_t* wide = wideFromText(text);
+    std::wstring copy = wide ? wide : L"";
+    release(wide);
+    return copy;
+}
+
 }  // namespace rt

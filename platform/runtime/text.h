@@ -1,5 +1,6 @@
 // Texts of the program: NUL-terminated GBK byte strings (code page 936, whatever the system locale).
 #pragma once
+#include <string>
 
 namespace rt {
 
@@ -9,6 +10,8 @@ constexpr unsigned kTextCodePage = 936;
 wchar_t* wideFromText(const char* text);
 // New GBK copy of a UTF-16 string from the allocator (a null string gives null); the caller frees it.
 char* textFromWide(const wchar_t* wide);
+// The UTF-16 form of a GBK text as a string (empty for a null text).
+std::wstring wideString(const char* text);
 // New copy of a text from the allocator (a null text gives null); the caller frees it.
 char* copyText(const char* text);
 // The lead bytes of GBK's double-byte characters.

@@ -1,0 +1,423 @@
+// The installer driven from outside as a user drives it: real clicks on its main window's controls,
+// answers in its message boxes, the folder picker, the installation, the launch and the check for a
+// running product.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/gui/installer/dialog_driver.h"
+#include "tests/gui/installer/product_copies.h"
+#include "tests/gui/installer/shared_folders.h"
+#include "tests/gui/installer/url_handler.h"
+#include "tests/support/child_process.h"
+#include "tests/support/image_file.h"
+
+namespace {
+
+using namespace installer_test;
+
+// Centres of the main window's controls, in window pixels.
+constexpr POINT kCheckbox{16, 364};
+constexpr POINT kAgreementLink{128, 364};
+constexpr POINT kDirToggle{415, 363};
+constexpr POINT kDirLabel{472, 363};
+constexpr POINT kChooseDir{452, 398};
+constexpr POINT kInstall{260, 290};
+constexpr POINT kMinimise{480, 14};
+constexpr POINT kClose{505, 14};
+
+void clickAt(POINT screen) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input[3]{};
+    for (INPUT& i : input) i.type = INPUT_MOUSE;
+    input[0].mi.dx = (screen.x * 65536 + width - 1) / width;
+    input[0].mi.dy = (screen.y * 65536 + height - 1) / height;
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input[0], sizeof(INPUT));
+    Sleep(60);
+    SendInput(1, &input[1], sizeof(INPUT));
+    Sleep(60);
+    SendInput(1, &input[2], sizeof(INPUT));
+    Sleep(150);
+}
+
+int heightOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.bottom - rect.top;
+}
+
+// Waits until `condition` holds; whether it did within `milliseconds`.
+template <typename Condition>
+bool eventually(Condition condition, DWORD milliseconds = 5000) {
+    for (DWORD waited = 0; !condition(); waited += 20) {
+        if (waited >= milliseconds) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// A message box of the installer as a test sees it.
+struct Box {
+    HWND window = nullptr;
+    std::wstring caption;
+    HWND owner = nullptr;
+    int icon = -1;
+};
+
+class Installer {
+public:
+    Installer() : child_(qorv_test::windowsPath(QORV_SETUP_EXE), L"") {}
+
+    // The main window once it is shown.
+    HWND waitForMain(DWORD milliseconds = 20000) {
+        main_ = child_.waitForWindow(milliseconds, L"Qorvane安装包");
+        if (main_) Sleep(300);
+        return main_;
+    }
+    HWND main() const { return main_; }
+    qorv_test::Child& child() { return child_; }
+
+    void click(POINT inWindow) {
+        RECT rect{};
+        GetWindowRect(main_, &rect);
+        SetForegroundWindow(main_);
+        clickAt({rect.left + inWindow.x, rect.top + inWindow.y});
+    }
+    // The control window at a point of the main window; null when none is visible there.
+    HWND controlAt(POINT inWindow) const {
+        HWND found = ChildWindowFromPointEx(main_, inWindow, CWP_SKIPINVISIBLE);
+        return found == main_ ? nullptr : found;
+    }
+
+    // The installer's message box; its window is null when none came.
+    Box waitForBox(DWORD milliseconds = 10000) {
+        Box box;
+        eventually([&] {
+            for (HWND window : qorv_test::windowsOf(child_.id()))
+                if (className(window) == L"Ex_DirectUI" && GetPropW(window, L"Ex_DirectUI_MsgBox")) box.window = window;
+            return box.window != nullptr;
+        }, milliseconds);
+        if (!box.window) return box;
+        Sleep(300);   // its show animation
+        box.caption = qorv_test::windowText(box.window);
+        box.owner = GetWindow(box.window, GW_OWNER);
+        box.icon = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(box.window, L"Ex_DirectUI_MsgBox")));
+        return box;
+    }
+    // Answers with a key: Enter presses the focused (rightmost) button, Esc closes the box.
+    static void pressKey(const Box& box, WPARAM key) {
+        PostMessageW(box.window, WM_KEYDOWN, key, 0);
+        PostMessageW(box.window, WM_KEYUP, key, 0xC0000000);
+    }
+    // Clicks the button at `position` (1 = the rightmost), as the box lays its buttons out.
+    static void clickButton(const Box& box, int position) {
+        RECT rect{};
+        GetWindowRect(box.window, &rect);
+        SetForegroundWindow(box.window);
+        clickAt({rect.right - 75 * position - 8 + 35, rect.bottom - 35 + 12});
+    }
+    bool boxGone(const Box& box) { return eventually([&] { return !IsWindow(box.window); }); }
+
+    // The folder edit box (a real edit control inside the kit's frame).
+    HWND editBox() const {
+        for (HWND child : childrenOf(main_))
+            if (className(child) == L"Edit") return child;
+        return nullptr;
+    }
+    std::wstring folderText() const {
+        wchar_t text[MAX_PATH * 2] = L"";
+        SendMessageW(editBox(), WM_GETTEXT, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    void setFolderText(const std::wstring& text) {
+        SendMessageW(editBox(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // The shadow window: the process's other visible top-level window without a title.
+    HWND shadow() const {
+        for (HWND window : qorv_test::windowsOf(child_.id()))
+            if (window != main_ && qorv_test::windowText(window).empty() && className(window) != L"Ex_DirectUI")
+                return window;
+        return nullptr;
+    }
+
+private:
+    qorv_test::Child child_;
+    HWND main_ = nullptr;
+};
+
+// ---- Agreement, folder row, minimise, close ---------------------------------------------------------
+
+TEST(MainWindow, AgreementTickEnablesTheInstallButton) {
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    HWND button = installer.controlAt(kInstall);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(IsWindowEnabled(button));
+    installer.click(kCheckbox);
+    EXPECT_TRUE(eventually([&] { return !IsWindowEnabled(button); })) << "unticked: disabled";
+    installer.click(kCheckbox);
+    EXPECT_TRUE(eventually([&] { return IsWindowEnabled(button); })) << "ticked again: enabled";
+}
+
+TEST(MainWindow, FolderToggleAndItsLabelUnfoldAndFoldTheRowWithTheShadow) {
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    ASSERT_TRUE(installer.shadow());
+    EXPECT_EQ(heightOf(installer.main()), 380);
+    installer.click(kDirToggle);
+    EXPECT_TRUE(eventually([&] { return heightOf(installer.main()) == 415; }));
+    // The shadow follows within the same handler, just after the main window's change.
+    EXPECT_TRUE(eventually([&] { return heightOf(installer.shadow()) == 443; }));
+    EXPECT_TRUE(installer.controlAt(kChooseDir)) << "the folder row's button shows";
+    installer.click(kDirLabel);
+    EXPECT_TRUE(eventually([&] { return heightOf(installer.main()) == 380; }));
+    EXPECT_TRUE(eventually([&] { return heightOf(installer.shadow()) == 408; }));
+    installer.click(kDirLabel);
+    EXPECT_TRUE(eventually([&] { return heightOf(installer.main()) == 415; }));
+}
+
+TEST(MainWindow, MinimiseButtonMinimisesTheWindow) {
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    installer.click(kMinimise);
+    EXPECT_TRUE(eventually([&] { return IsIconic(installer.main()) != FALSE; }));
+}
+
+TEST(MainWindow, CloseAsksFirstCancelKeepsTheInstallerConfirmEndsItWithZero) {
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    installer.click(kClose);
+    Box box = installer.waitForBox();
+    ASSERT_TRUE(box.window) << "no question";
+    EXPECT_EQ(box.caption, L"Qorvane安装包");
+    EXPECT_EQ(box.owner, installer.main());
+    EXPECT_EQ(box.icon, 32);
+    Installer::pressKey(box, VK_ESCAPE);
+    ASSERT_TRUE(installer.boxGone(box));
+    Sleep(300);
+    EXPECT_TRUE(installer.child().running());
+
+    installer.click(kClose);
+    box = installer.waitForBox();
+    ASSERT_TRUE(box.window);
+    Installer::pressKey(box, VK_RETURN);   // the focused button: 取消
+    ASSERT_TRUE(installer.boxGone(box));
+    Sleep(300);
+    EXPECT_TRUE(installer.child().running());
+
+    installer.click(kClose);
+    box = installer.waitForBox();
+    ASSERT_TRUE(box.window);
+    Installer::clickButton(box, 2);   // 确认
+    const qorv_test::ChildRun run = installer.child().finish(10000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+TEST(MainWindow, EmptyFolderUnfoldsTheRowAndWarnsWithoutInstalling) {
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    installer.setFolderText(L"");
+    installer.click(kInstall);
+    const Box box = installer.waitForBox();
+    ASSERT_TRUE(box.window);
+    EXPECT_EQ(box.caption, L"Qorvane安装程序");
+    EXPECT_EQ(box.icon, 48);
+    EXPECT_EQ(heightOf(installer.main()), 415);
+    EXPECT_EQ(heightOf(installer.shadow()), 443);
+    Installer::pressKey(box, VK_RETURN);
+    ASSERT_TRUE(installer.boxGone(box));
+    EXPECT_TRUE(installer.controlAt(kCheckbox)) << "still ready: the agreement row shows";
+}
+
+// ---- Folder picker ----------------------------------------------------------------------------------
+
+// Selects `path` in another process's folder picker: the path is written into that process, where
+// the dialog reads it.
+void selectInPicker(HWND dialog, DWORD processId, const std::wstring& path) {
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    const SIZE_T bytes = (path.size() + 1) * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process, remote, path.c_str(), bytes, nullptr);
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+}
+
+struct PickCase {
+    std::wstring select;   // empty: the user cancels
+    std::wstring folderText;   // what the edit box then holds; empty: the text before
+};
+
+TEST(FolderPicker, ChosenFolderGetsAQorvFolderOfItsOwnAndCancelKeepsTheText) {
+    // Wine's picker selects only folders whose names its tree spells as the path does (no short names).
+    const std::wstring chosen = L"C:\\windows\\system32";
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    installer.click(kDirToggle);
+    ASSERT_TRUE(eventually([&] { return installer.controlAt(kChooseDir) != nullptr; }));
+    const std::wstring initial = installer.folderText();
+    EXPECT_EQ(initial, L"C:\\Program Files\\qorv");
+    for (const PickCase& c : {PickCase{chosen, chosen + L"\\qorv"}, PickCase{L"C:\\", L"C:\\qorv"},
+                              PickCase{L"", L"C:\\qorv"}}) {
+        installer.click(kChooseDir);
+        HWND dialog = waitForDialog(installer.child().id());
+        ASSERT_TRUE(dialog);
+        Sleep(300);
+        EXPECT_TRUE(showsText(dialog, L"选择安装位置"));
+        EXPECT_FALSE(IsWindowEnabled(installer.main())) << "the program waits for the picker";
+        if (c.select.empty()) {
+            pressButton(dialog, IDCANCEL);
+        } else {
+            selectInPicker(dialog, installer.child().id(), c.select);
+            pressButton(dialog, IDOK);
+        }
+        EXPECT_TRUE(eventually([&] { return !IsWindow(dialog); }));
+        EXPECT_TRUE(eventually([&] { return installer.folderText() == c.folderText; }));
+        EXPECT_TRUE(IsWindowEnabled(installer.main()));
+    }
+}
+
+// ---- Agreement page -----------------------------------------------------------------------------------
+
+TEST(AgreementLink, OpensTheAgreementPageInTheBrowser) {
+    UrlHandler browser(L"https", qorv_test::windowsPath(QORV_URL_LOGGER));
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    installer.click(kAgreementLink);
+    const std::vector<std::string> opened = browser.addresses();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].substr(0, 8), "https://");
+    EXPECT_NE(opened[0].find("/yhxy/"), std::string::npos);
+    EXPECT_EQ(opened[0].substr(opened[0].size() - 6), "/yhxy/");
+}
+
+// ---- Install, failure, launch -----------------------------------------------------------------------
+
+class Installation : public testing::Test {
+protected:
+    void SetUp() override { clearSharedFolders(); }
+    void TearDown() override {
+        endProduct();
+        clearSharedFolders();
+    }
+    // Ends a product that the launch started.
+    static void endProduct() {
+        HWND product = FindWindowW(L"QorvaneStandIn", nullptr);
+        for (int i = 0; product && i < 10; ++i, product = FindWindowW(L"QorvaneStandIn", nullptr)) {
+            DWORD id = 0;
+            GetWindowThreadProcessId(product, &id);
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 2000);
+            CloseHandle(process);
+        }
+    }
+};
+
+TEST_F(Installation, FailedInstallIsReportedAndTheUserCanInstallAgainThenLaunch) {
+    const std::wstring base = qorv_test::freshTempFolder(L"安装 测试");
+    writeBytes(base + L"\\occupied", "a file where a folder should be");
+    const std::wstring folder = base + L"\\Qorvane 产品";
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+
+    installer.setFolderText(base + L"\\occupied\\qorv");
+    installer.click(kInstall);
+    Box box = installer.waitForBox(30000);
+    ASSERT_TRUE(box.window) << "no report of the failure";
+    EXPECT_EQ(box.caption, L"Qorvane安装程序");
+    EXPECT_EQ(box.owner, installer.main());
+    EXPECT_EQ(box.icon, 16);
+    EXPECT_EQ(heightOf(installer.main()), 380);
+    Installer::pressKey(box, VK_RETURN);
+    ASSERT_TRUE(installer.boxGone(box));
+    EXPECT_TRUE(eventually([&] { return installer.controlAt(kCheckbox) && installer.controlAt(kDirToggle); }))
+        << "the agreement row and the folder toggle are back";
+    EXPECT_FALSE(exists(desktopShortcut()));
+
+    installer.setFolderText(folder);
+    installer.click(kInstall);
+    ASSERT_TRUE(eventually([&] { return exists(desktopShortcut()) && exists(kDataFolder + L"\\Ms.sq"); }, 30000));
+    Sleep(300);
+    EXPECT_TRUE(exists(folder + L"\\Qorvane.exe"));
+    EXPECT_FALSE(exists(folder + L"\\123.zip"));
+    EXPECT_TRUE(exists(programsMenuFolder() + L"\\Qorvane.lnk"));
+    EXPECT_FALSE(installer.controlAt(kCheckbox)) << "the agreement row stays hidden once installed";
+    EXPECT_FALSE(installer.controlAt(kDirToggle));
+    qorv_test::saveScreenshot(installer.main(), qorv_test::ownFolder() + L"installed.png");
+
+    installer.click(kInstall);   // 立即体验
+    box = installer.waitForBox(10000);
+    ASSERT_TRUE(box.window) << "no launch notice";
+    EXPECT_EQ(box.caption, L"Qorvane杀毒软件误报告知");
+    EXPECT_EQ(box.icon, 128);
+    EXPECT_TRUE(eventually([] { return FindWindowW(L"QorvaneStandIn", nullptr) != nullptr; }))
+        << "the product did not start";
+    Installer::pressKey(box, VK_ESCAPE);
+    const qorv_test::ChildRun run = installer.child().finish(10000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+TEST_F(Installation, CloseOnceInstalledEndsWithoutAQuestion) {
+    const std::wstring folder = qorv_test::freshTempFolder(L"安装 关闭") + L"\\qorv";
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    installer.setFolderText(folder);
+    installer.click(kInstall);
+    ASSERT_TRUE(eventually([&] { return exists(kDataFolder + L"\\Ms.sq"); }, 30000));
+    Sleep(300);
+    installer.click(kClose);
+    const qorv_test::ChildRun run = installer.child().finish(10000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+// ---- Running product ----------------------------------------------------------------------------------
+
+TEST(RunningProduct, YesEndsEveryRunningCopyAndTheInstallerGoesOn) {
+    ProductCopies copies(L"qorv-running");
+    ASSERT_NE(copies.start(L"Qorvane.exe"), 0u);
+    ASSERT_NE(copies.start(L"QORVANE.EXE"), 0u);
+    ASSERT_NE(copies.start(L"xQorvane.exe"), 0u);
+    Installer installer;
+    const Box box = installer.waitForBox(20000);
+    ASSERT_TRUE(box.window) << "no question";
+    EXPECT_EQ(box.caption, L"Qorvane安装程序");
+    EXPECT_EQ(box.icon, 32);
+    EXPECT_FALSE(installer.child().waitForWindow(0, L"Qorvane安装包")) << "the main window waits";
+    Installer::clickButton(box, 2);   // 是(&Y)
+    EXPECT_TRUE(installer.waitForMain());
+    EXPECT_FALSE(copies.running(0));
+    EXPECT_FALSE(copies.running(1));
+    EXPECT_TRUE(copies.running(2)) << "another program's name merely contains the product's";
+    EXPECT_TRUE(installer.shadow());
+}
+
+class RunningProductRefused : public testing::TestWithParam<WPARAM> {};
+
+TEST_P(RunningProductRefused, EndsTheInstallerWithZeroAndLeavesTheProductRunning) {
+    ProductCopies copies(L"qorv-refused");
+    ASSERT_NE(copies.start(L"Qorvane.exe"), 0u);
+    Installer installer;
+    const Box box = installer.waitForBox(20000);
+    ASSERT_TRUE(box.window);
+    Installer::pressKey(box, GetParam());
+    const qorv_test::ChildRun run = installer.child().finish(10000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(copies.running(0));
+}
+
+// Enter answers the focused 否(&N); Esc closes the box.
+INSTANTIATE_TEST_SUITE_P(Answers, RunningProductRefused, testing::Values(WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}));
+
+}  // namespace

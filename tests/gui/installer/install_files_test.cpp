@@ -1,0 +1,144 @@
+// The installation's work on disk, into a fresh folder whose path holds spaces and Chinese: the
+// payload's files, the shortcuts, the data files, a second installation over the first, and a folder
+// that cannot be made.
+#include <windows.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "installer/install_product.h"
+#include "platform/archive/archive.h"
+#include "platform/runtime/memory.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/values.h"
+#include "resources/resource_ids.h"
+#include "shared_folders.h"
+#include "shell_link.h"
+#include "tests/support/child_process.h"
+
+namespace {
+
+using namespace installer_test;
+
+const auto* const com = testing::AddGlobalTestEnvironment(new installer_test::ComEnvironment);
+
+
+std::string embedded(int id) {
+    rt::ByteBlock* block = rt::embeddedBlock(id);
+    std::string bytes(reinterpret_cast<const char*>(block->data), rt::byteLength(block));
+    rt::release(block);
+    return bytes;
+}
+
+// The payload's entries: name (UTF-16) → extracted size.
+std::map<std::wstring, std::uint64_t> payloadEntries() {
+    std::map<std::wstring, std::uint64_t> entries;
+    rt::ByteBlock* payload = rt::embeddedBlock(IDR_PAYLOAD);
+    archive::listArchive(payload->data, rt::byteLength(payload), [](void* context, const archive::ArchiveEntry& e) {
+        wchar_t* name = rt::wideFromText(e.name);
+        (*static_cast<std::map<std::wstring, std::uint64_t>*>(context))[name] = e.size;
+        rt::release(name);
+    }, &entries);
+    rt::release(payload);
+    return entries;
+}
+
+std::uint64_t fileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return ~0ull;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+
+class InstallFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        clearSharedFolders();
+        installDir_ = qorv_test::freshTempFolder(L"安装 测试") + L"\\Qorvane 产品";
+    }
+    void TearDown() override { clearSharedFolders(); }
+
+    bool install() { return InstallProductFiles(gbk(installDir_).c_str()); }
+    std::wstring installDir_;
+};
+
+TEST_F(InstallFiles, FreshInstallExtractsThePayloadAndMakesShortcutsAndDataFiles) {
+    ASSERT_TRUE(install());
+
+    const auto entries = payloadEntries();
+    ASSERT_EQ(entries.size(), 12u);
+    for (const auto& [name, size] : entries) EXPECT_EQ(fileSize(installDir_ + L"\\" + name), size) << name.c_str();
+    EXPECT_FALSE(exists(installDir_ + L"\\123.zip"));
+
+    const std::wstring productExe = installDir_ + L"\\Qorvane.exe";
+    const Link desktop = readLink(desktopShortcut());
+    EXPECT_EQ(desktop.path, productExe);
+    EXPECT_EQ(desktop.description, L"Qorvane，全网最好的QQ空间辅助！");
+    EXPECT_EQ(desktop.workingFolder, installDir_);
+    EXPECT_EQ(desktop.showCommand, SW_SHOWNORMAL);   // 5 is saved; the file format reads it as normal
+    const Link menu = readLink(programsMenuFolder() + L"\\Qorvane.lnk");
+    EXPECT_EQ(menu.path, productExe);
+    EXPECT_EQ(menu.description, L"Qorvane，全网最好的QQ空间辅助");
+    EXPECT_EQ(menu.workingFolder, installDir_);
+
+    EXPECT_EQ(fileBytes(kDataFolder + L"\\confing.ini"), embedded(IDR_CONFING_INI));
+    EXPECT_EQ(fileBytes(kDataFolder + L"\\Ms.sq"), embedded(IDR_MS_SQ));
+    EXPECT_EQ(embedded(IDR_CONFING_INI).size(), 270u);
+    EXPECT_EQ(embedded(IDR_MS_SQ).size(), 38u);
+}
+
+TEST_F(InstallFiles, SecondInstallReplacesTheProductsFilesAndKeepsTheUsersOwn) {
+    ASSERT_TRUE(install());
+    writeBytes(installDir_ + L"\\Qorvane.exe", "damaged");
+    writeBytes(installDir_ + L"\\用户 笔记.txt", "mine");
+    writeBytes(programsMenuFolder() + L"\\old.txt", "left over");
+    writeBytes(kDataFolder + L"\\confing.ini", "[skin]\r\ntype=7\r\n");
+    DeleteFileW((kDataFolder + L"\\Ms.sq").c_str());
+
+    ASSERT_TRUE(install());
+    EXPECT_EQ(fileSize(installDir_ + L"\\Qorvane.exe"), payloadEntries().at(L"Qorvane.exe"));
+    EXPECT_EQ(fileBytes(installDir_ + L"\\用户 笔记.txt"), "mine");
+    EXPECT_FALSE(exists(programsMenuFolder() + L"\\old.txt")) << "the menu folder is made anew";
+    EXPECT_TRUE(exists(programsMenuFolder() + L"\\Qorvane.lnk"));
+    EXPECT_TRUE(exists(desktopShortcut()));
+    EXPECT_EQ(fileBytes(kDataFolder + L"\\confing.ini"), "[skin]\r\ntype=7\r\n") << "never overwritten";
+    EXPECT_EQ(fileBytes(kDataFolder + L"\\Ms.sq"), embedded(IDR_MS_SQ)) << "a missing file is written";
+}
+
+TEST_F(InstallFiles, FolderThatCannotBeMadeInstallsNothingAndLeavesNoShortcuts) {
+    // A file stands where a folder of the path would have to be.
+    const std::wstring base = qorv_test::freshTempFolder(L"安装 失败");
+    writeBytes(base + L"\\occupied", "a file");
+    installDir_ = base + L"\\occupied\\qorv";
+    writeBytes(desktopShortcut(), "an earlier shortcut");
+
+    EXPECT_FALSE(install());
+    EXPECT_FALSE(exists(desktopShortcut())) << "the earlier shortcut is removed, no new one made";
+    EXPECT_FALSE(exists(programsMenuFolder()));
+    EXPECT_FALSE(exists(kDataFolder));
+    EXPECT_FALSE(exists(base + L"\\occupied\\qorv\\123.zip"));
+}
+
+TEST(WriteDataFiles, MakesTheFolderAndBothFilesWhenMissing) {
+    clearSharedFolders();
+    WriteDataFiles();
+    EXPECT_EQ(fileBytes(kDataFolder + L"\\confing.ini"), embedded(IDR_CONFING_INI));
+    EXPECT_EQ(fileBytes(kDataFolder + L"\\Ms.sq"), embedded(IDR_MS_SQ));
+    clearSharedFolders();
+}
+
+TEST(DirectoryExists, OneTrailingBackslashIsIgnored) {
+    const std::wstring folder = qorv_test::freshTempFolder(L"目录 表");
+    const std::string name = gbk(folder);
+    EXPECT_EQ(DirectoryExists(name.c_str()), 1);
+    EXPECT_EQ(DirectoryExists((name + "\\").c_str()), 1);
+    EXPECT_EQ(DirectoryExists((name + "\\missing\\").c_str()), 0);
+    EXPECT_EQ(DirectoryExists(""), 0);
+    EXPECT_EQ(DirectoryExists(nullptr), 0);
+}
+
+}  // namespace
