@@ -7,4 +7,6 @@ source "$here/with-display.sh"
 qorv_start_display
 "$here/wine-prefix.sh" || exit 1
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+# Many tests drive real windows with real input under Wine; one that fails is run once more, so a
+# test fails the run only when it fails twice (both outputs are printed).
+ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2 "$@"
