@@ -20,6 +20,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/heap_usage.h"
 #include "tests/support/image_file.h"
+#include "tests/support/real_input.h"
 #include "tests/support/test_images.h"
 #include "ui_controls/button_base.h"
 #include "ui_controls/buttons.h"
@@ -145,20 +146,10 @@ Ex_SkinButton* skinObject(Handle h) { return static_cast<Ex_SkinButton*>(*h); }
 // ---------------------------------------------------------------------------------------------
 // Real input
 
-void sendMouse(DWORD flags, int x = 0, int y = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + w - 1) / w);
-        input.mi.dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + h - 1) / h);
-    }
-    SendInput(1, &input, sizeof input);
-}
+using qorv_test::sendMouse;
 // Moves the pointer to a point of the host window (at screen 100 + x, 100 + y).
 void at(int x, int y) {
-    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 100 + x, 100 + y);
+    sendMouse(MOUSEEVENTF_MOVE, {100 + x, 100 + y});
     pumpFor(20);
 }
 void press() {
@@ -198,7 +189,7 @@ class ButtonInput : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scene.attached());
-        sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 700, 700);
+        sendMouse(MOUSEEVENTF_MOVE, {700, 700});
         pump();
         a = scene.plain(20, 20, 80, 26, "是(&Y)");
         b = scene.skin(120, 20, 80, 26, "否(&N)");

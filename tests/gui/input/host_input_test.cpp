@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../controls/recording_control.h"
+#include "tests/support/real_input.h"
 
 namespace {
 
@@ -58,20 +59,10 @@ void recordAllRoutines(Ex_Host* h) {
 // ---------------------------------------------------------------------------------------------
 // Real input
 
-void sendMouse(DWORD flags, int x = 0, int y = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-        input.mi.dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + w - 1) / w);
-        input.mi.dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + h - 1) / h);
-    }
-    SendInput(1, &input, sizeof input);
-}
+using qorv_test::sendMouse;
 // Moves the pointer to a point of the screen and lets the window handle it.
 void moveTo(int x, int y) {
-    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+    sendMouse(MOUSEEVENTF_MOVE, {x, y});
     pump();
     POINT p{};
     GetCursorPos(&p);
@@ -318,7 +309,7 @@ TEST_F(HostInput, DraggingTheRightEdgeResizesTheWindow) {
     // The size loop runs inside the press; another thread moves the pointer and lets go.
     std::thread hand([] {
         Sleep(300);
-        sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 100 + 392 + 50, 140);
+        sendMouse(MOUSEEVENTF_MOVE, {100 + 392 + 50, 140});
         Sleep(200);
         sendMouse(MOUSEEVENTF_LEFTUP);
     });
@@ -354,7 +345,7 @@ TEST_F(HostInput, PressingTheBackgroundMovesTheWindow) {
     at(200, 150);
     std::thread hand([] {
         Sleep(300);
-        sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 100 + 200 + 40, 100 + 150 + 30);
+        sendMouse(MOUSEEVENTF_MOVE, {100 + 200 + 40, 100 + 150 + 30});
         Sleep(200);
         sendMouse(MOUSEEVENTF_LEFTUP);
     });
