@@ -193,28 +193,22 @@ TEST(MainWindow, MinimiseButtonMinimisesTheWindow) {
 TEST(MainWindow, CloseAsksFirstCancelKeepsTheInstallerConfirmEndsItWithZero) {
     Installer installer;
     ASSERT_TRUE(installer.waitForMain());
-    installer.click(kClose);
-    Box box = installer.waitForBox();
-    ASSERT_TRUE(box.window) << "no question";
-    EXPECT_EQ(box.caption, L"Qorvane安装包");
-    EXPECT_EQ(box.owner, installer.main());
-    EXPECT_EQ(box.icon, 32);
-    Installer::pressKey(box, VK_ESCAPE);
-    ASSERT_TRUE(installer.boxGone(box));
-    Sleep(300);
-    EXPECT_TRUE(installer.child().running());
-
-    installer.click(kClose);
-    box = installer.waitForBox();
-    ASSERT_TRUE(box.window);
-    Installer::pressKey(box, VK_RETURN);   // the focused button: 取消
-    ASSERT_TRUE(installer.boxGone(box));
-    Sleep(300);
-    EXPECT_TRUE(installer.child().running());
-
-    installer.click(kClose);
-    box = installer.waitForBox();
-    ASSERT_TRUE(box.window);
+    // Esc, then Enter on the focused button (取消): the installer stays; then 确认 ends it.
+    const WORD keys[] = {VK_ESCAPE, VK_RETURN, 0};   // 0: the last question, answered by a click
+    Box box;
+    for (WORD key : keys) {
+        installer.click(kClose);
+        box = installer.waitForBox();
+        ASSERT_TRUE(box.window) << "no question";
+        EXPECT_EQ(box.caption, L"Qorvane安装包");
+        EXPECT_EQ(box.owner, installer.main());
+        EXPECT_EQ(box.icon, 32);
+        if (!key) break;
+        Installer::pressKey(box, key);
+        ASSERT_TRUE(installer.boxGone(box));
+        Sleep(300);
+        EXPECT_TRUE(installer.child().running()) << "key " << key;
+    }
     Installer::clickButton(box, 2);   // 确认
     const qorv_test::ChildRun run = installer.child().finish(10000);
     EXPECT_TRUE(run.finished);

@@ -165,23 +165,12 @@ void clickAt(int x, int y) {
     press();
     release();
 }
-void key(WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
-}
 void tap(WORD vk) {
-    key(vk, false);
-    key(vk, true);
+    qorv_test::tapKey(vk);
     pumpFor(20);
 }
 void altTap(WORD vk) {
-    key(VK_MENU, false);
-    key(vk, false);
-    key(vk, true);
-    key(VK_MENU, true);
+    qorv_test::tapKey(vk, {VK_MENU});
     pumpFor(20);
 }
 

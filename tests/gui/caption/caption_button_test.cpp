@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/value_array.h"
+#include "tests/support/window_class.h"
 #include "ui_controls/caption_button.h"
 #include "ui_controls/control_base.h"
 #include "ui_host/host.h"
@@ -45,12 +46,7 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
         startUiModule(uiRevision1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = recordingProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kClass;
-        ASSERT_TRUE(RegisterClassExW(&windowClass));
+        ASSERT_TRUE(qorv_test::registerWindowClass(kClass, recordingProc));
         ASSERT_NE(uiRevision1.captionSprite, nullptr);
     }
 };

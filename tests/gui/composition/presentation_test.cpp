@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "tests/support/window_class.h"
 
 namespace {
 
@@ -91,14 +92,7 @@ protected:
     Ex_RectF rects[4] = {{}, {0, 0, 20, 20}, {40, 0, 20, 20}, {80, 0, 20, 20}};
 
     static HWND makeWindow(POINT at, bool layered) {
-        static const ATOM registered = [] {
-            WNDCLASSEXW cls{};
-            cls.cbSize = sizeof cls;
-            cls.lpfnWndProc = quietWindowProc;
-            cls.hInstance = GetModuleHandleW(nullptr);
-            cls.lpszClassName = L"QorvCompositionTest";
-            return RegisterClassExW(&cls);
-        }();
+        static const ATOM registered = qorv_test::registerWindowClass(L"QorvCompositionTest", quietWindowProc);
         EXPECT_NE(registered, 0);
         return CreateWindowExW(WS_EX_TOOLWINDOW | (layered ? WS_EX_LAYERED : 0), L"QorvCompositionTest",
                                L"", WS_POPUP, at.x, at.y, kWidth, kHeight, nullptr, nullptr,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/runtime/memory.h"
+#include "tests/support/window_class.h"
 #include "ui_controls/control_record.h"
 #include "ui_host/host.h"
 #include "ui_host/host_paint.h"
@@ -61,14 +62,8 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
         initDirectUi(uiRevision2);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = recordingProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kClass;
-        ASSERT_TRUE(RegisterClassExW(&windowClass));
+        ASSERT_TRUE(qorv_test::registerWindowClass(kClass, recordingProc, CS_DBLCLKS,
+                                                   LoadCursorW(nullptr, IDC_ARROW)));
     }
 };
 inline const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);

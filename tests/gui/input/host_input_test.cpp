@@ -77,23 +77,13 @@ void release() {
     sendMouse(MOUSEEVENTF_LEFTUP);
     pump();
 }
-void key(WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
-}
+using qorv_test::sendKey;
 void tap(WORD vk) {
-    key(vk, false);
-    key(vk, true);
+    qorv_test::tapKey(vk);
     pump();
 }
 void altTap(WORD vk) {
-    key(VK_MENU, false);
-    key(vk, false);
-    key(vk, true);
-    key(VK_MENU, true);
+    qorv_test::tapKey(vk, {VK_MENU});
     pump();
 }
 
@@ -368,8 +358,8 @@ TEST_F(HostInput, AMoveIsNeverStartedWithoutAPressedButton) {
         for (int i = 0; i < 60 && !done; ++i) Sleep(50);
         for (int i = 0; i < 20 && !done; ++i) {   // end the loop the fault started
             rescued = true;
-            key(VK_ESCAPE, false);
-            key(VK_ESCAPE, true);
+            sendKey(VK_ESCAPE, false);
+            sendKey(VK_ESCAPE, true);
             sendMouse(MOUSEEVENTF_LEFTDOWN);
             sendMouse(MOUSEEVENTF_LEFTUP);
             Sleep(100);
@@ -451,9 +441,9 @@ TEST_F(HostInput, EnterAndSpaceClickTheFocusedControl) {
     EXPECT_EQ(countOf(a, Ex_MsgClick), 2);
     EXPECT_EQ(routineCount(kClick, a), 2);
     // Auto-repeat: every key-down clicks.
-    key(VK_SPACE, false);
-    key(VK_SPACE, false);
-    key(VK_SPACE, true);
+    sendKey(VK_SPACE, false);
+    sendKey(VK_SPACE, false);
+    sendKey(VK_SPACE, true);
     pump();
     EXPECT_EQ(countOf(a, Ex_MsgClick), 4);
     control::visible(a, 0, 1);   // hidden while focused: nothing

@@ -22,6 +22,7 @@
 #include "resources/resource_ids.h"
 #include "tests/support/heap_usage.h"
 #include "tests/support/image_file.h"
+#include "tests/support/window_class.h"
 #include "ui_controls/button_base.h"
 #include "ui_controls/buttons.h"
 #include "ui_controls/control_base.h"
@@ -50,12 +51,7 @@ class Environment : public ::testing::Environment {
 public:
     void SetUp() override {
         startUiModule(uiRevision1);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = ownerProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kOwnerClass;
-        ASSERT_TRUE(RegisterClassExW(&windowClass));
+        ASSERT_TRUE(qorv_test::registerWindowClass(kOwnerClass, ownerProc));
         ASSERT_NE(uiRevision1.defaultFont, nullptr);
     }
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/window_class.h"
 #include "ui_controls/popup_hook.h"
 #include "ui_host/module.h"
 
@@ -32,12 +33,7 @@ constexpr wchar_t kClass[] = L"QorvPopupHookTestWindow";
 class HookTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = recordingProc;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kClass;
-        RegisterClassExW(&windowClass);
+        qorv_test::registerWindowClass(kClass, recordingProc);
     }
     void SetUp() override { received.clear(); }
     void TearDown() override {
