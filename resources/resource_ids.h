@@ -1,6 +1,10 @@
 // Numbers of the program's embedded resources (RCDATA unless noted).
 #pragma once
 
+// The program's icon (ICON: 16, 32, 48 and 256 px). The lowest number makes it the first icon group,
+// the one Explorer and the task bar show. (Not 129: the UI layer's window class must find no icon.)
+#define IDI_APP_ICON 1
+
 #define IDR_CAPTION_SPRITE 201   // caption-button sprite 729x20, PNG without its 8-byte signature
 #define IDR_SHADOW_IMAGE 202     // shadow window image 200x200
 #define IDR_MSGBOX_STRIP 203     // message-box background strip 2x160

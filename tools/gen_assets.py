@@ -45,6 +45,8 @@ Images and their cells (x, y, width, height in pixels; strips are read from left
   separator.png         504x1   folder-row separator line, fading out at both ends.
   edit_frame.png        48x23   2 cells 24x23: normal, focused; nine-grid centre of a cell
                                 {left 4, top 4, right 20, bottom 19}.
+  app_icon.ico    16/32/48/256  the program's icon: the artwork's emblem (white tile, blue Q ring, golden
+                                star); 16, 32 and 48 as 32-bit bitmaps with their mask, 256 as a PNG.
 """
 
 import math
@@ -847,19 +849,30 @@ def emblem(c, cx, cy, size):
     h = size / 2.0
     tile = round_rect(cx - h, cy - h, cx + h, cy + h, size * 0.24)
     soft_shadow(c, tile, 6.0, rgb('#062A6E'), 0.45, 0, 5)
-    c.fill(tile, linear(cx - h, cy - h, cx + h * 0.4, cy + h,
-                        [(0.0, rgb('#FFFFFF')), (1.0, rgb('#E3F0FF'))]))
+    emblem_tile(c, tile, cx - h, cy - h, cx + h * 0.4, cy + h)
+    emblem_mark(c, cx, cy, size * 0.30, size * 0.105, 1.0, 1.3)
+
+
+def emblem_tile(c, tile, gx0, gy0, gx1, gy1):
+    """The emblem's white tile, its gradient running from (gx0, gy0) to (gx1, gy1)."""
+    c.fill(tile, linear(gx0, gy0, gx1, gy1, [(0.0, rgb('#FFFFFF')), (1.0, rgb('#E3F0FF'))]))
     c.fill(tile.outline(1.0) & tile, WHITE, 0.9)
-    # Q ring
-    rq = size * 0.30
-    stroke = size * 0.105
-    q = ring(cx, cy, rq, stroke / 2.0) | segment(cx + rq * 0.35, cy + rq * 0.38, cx + rq * 1.02, cy + rq * 1.05,
-                                                 stroke / 2.0)
-    c.fill(q.moved(0, 1.0), rgb('#0B3C8F'), 0.18)
+
+
+def emblem_mark(c, cx, cy, rq, stroke, shade, star_grow, tail_inside=True):
+    """The blue 'Q' ring of radius rq around (cx, cy) and the golden star inside it; `shade` is how
+    far below each their shadow lies (0: no shadow).  Without `tail_inside` the Q's tail stops at the
+    ring and leaves the star alone."""
+    tail = segment(cx + rq * 0.35, cy + rq * 0.38, cx + rq * 1.02, cy + rq * 1.05, stroke / 2.0)
+    if not tail_inside:
+        tail = tail - circle(cx, cy, rq)
+    q = ring(cx, cy, rq, stroke / 2.0) | tail
+    if shade:
+        c.fill(q.moved(0, shade), rgb('#0B3C8F'), 0.18)
     c.fill(q, linear(cx - rq, cy - rq, cx + rq, cy + rq, [(0.0, BLUE_LIGHT), (1.0, BLUE_DEEP)]))
-    # golden star in the middle of the Q
-    st = star(cx, cy + 0.5, rq * 0.62, rq * 0.27).grown(1.3)
-    c.fill(st.moved(0, 1.0), rgb('#8A4B00'), 0.22)
+    st = star(cx, cy + 0.5, rq * 0.62, rq * 0.27).grown(star_grow)
+    if shade:
+        c.fill(st.moved(0, shade), rgb('#8A4B00'), 0.22)
     c.fill(st, linear(0, cy - rq * 0.6, 0, cy + rq * 0.6, [(0.0, GOLD_TOP), (1.0, GOLD_BOTTOM)]))
 
 
@@ -919,6 +932,73 @@ def make_main_artwork():
     pool.blur(6)
     c.put_mask(pool, rgb('#3A5F8F'), 0.14, 0, 4)
     return c
+
+
+# ---------------------------------------------------------------------------------------------
+# The program's icon: the artwork's emblem as an icon file of four sizes
+
+
+# size: tile (left, top, right, bottom), corner radius, shadow (blur, drop, alpha) or None, rim alpha,
+# Q ring radius, stroke, shade drop, star growth, tail inside the ring.  The small sizes are fitted to
+# the pixel grid by hand: ring edges on pixel edges, a full-bleed tile with a blue rim at 16 (it must
+# stand out on white), no shades and a star kept clear of the ring and the tail.
+ICON_LOOKS = {
+    16: ((0.0, 0.0, 16.0, 16.0), 3.5, None, 0.85, 5.0, 2.0, 0.0, 0.15, False),
+    32: ((1.0, 1.0, 31.0, 31.0), 7.0, (1.2, 1, 0.30), 0.55, 9.5, 3.0, 0.6, 0.9, True),
+    48: ((3.0, 2.0, 45.0, 44.0), 10.0, (2.0, 2, 0.35), 0.35, 12.6, 4.5, 0.8, 1.1, True),
+    256: ((16.0, 10.0, 240.0, 234.0), 54.0, (9.0, 7, 0.40), 0.25, 67.2, 23.5, 2.5, 3.5, True),
+}
+
+
+def make_app_icon(size):
+    (x0, y0, x1, y1), radius, shadow, rim, rq, stroke, shade, star_grow, tail_inside = ICON_LOOKS[size]
+    c = Canvas(size, size)
+    tile = round_rect(x0, y0, x1, y1, radius)
+    if shadow:
+        blur, drop, alpha = shadow
+        soft_shadow(c, tile, blur, rgb('#062A6E'), alpha, 0, drop)
+    emblem_tile(c, tile, x0, y0, x0 + (x1 - x0) * 0.7, y1)
+    c.fill(tile.outline(1.0) & tile, rgb('#5F8FD0'), rim)
+    emblem_mark(c, (x0 + x1) / 2.0, (y0 + y1) / 2.0, rq, stroke, shade, star_grow, tail_inside)
+    return c
+
+
+def ico_bytes(canvases):
+    """An icon file: each canvas of 256 pixels as a PNG entry, the smaller ones as 32-bit bitmaps
+    with their AND mask (set where the pixel is fully transparent)."""
+    entries = []
+    for c in canvases:
+        rgba = c.rgba8()
+        if c.w >= 256:
+            entries.append((c.w, png_bytes(c.w, c.h, rgba)))
+            continue
+        colour = bytearray()
+        mask_row = ((c.w + 31) // 32) * 4
+        mask = bytearray()
+        for y in range(c.h - 1, -1, -1):   # bottom-up rows
+            bits = bytearray(mask_row)
+            for x in range(c.w):
+                i = (y * c.w + x) * 4
+                r, g, b, a = rgba[i:i + 4]
+                colour += bytes((b, g, r, a))
+                if a == 0:
+                    bits[x >> 3] |= 0x80 >> (x & 7)
+            mask += bits
+        header = struct.pack('<IiiHHIIiiII', 40, c.w, c.h * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+        entries.append((c.w, header + bytes(colour) + bytes(mask)))
+    out = struct.pack('<HHH', 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    for size, data in entries:
+        out += struct.pack('<BBBBHHII', size & 0xFF, size & 0xFF, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b''.join(data for _, data in entries)
+
+
+def save_icon(canvases, folder, name):
+    data = ico_bytes(canvases)
+    with open(os.path.join(folder, name), 'wb') as f:
+        f.write(data)
+    print('%-20s %-9s %7d bytes' % (name, '/'.join(str(c.w) for c in canvases), len(data)))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1085,6 +1165,7 @@ def main():
     save(make_window_button('close'), out, 'close_button.png')
     save(make_separator(), out, 'separator.png')
     save(make_edit_frame(), out, 'edit_frame.png')
+    save_icon([make_app_icon(size) for size in sorted(ICON_LOOKS)], out, 'app_icon.ico')
 
 
 if __name__ == '__main__':
