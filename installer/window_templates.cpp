@@ -25,6 +25,7 @@ const rt::WindowTemplate MainWindow{
     .background = IDR_MAIN_ARTWORK,
     .events = kMainWindowEvents,
     .controls = mainWindowControls(),
+    .icon = IDI_APP_ICON,
 };
 
 const rt::WindowTemplate ShadowWindow{

@@ -55,6 +55,8 @@ struct WindowTemplate {
     int background;               // number of an embedded image (RCDATA) painted at (0, 0); 0 for none
     std::span<const EventBinding> events;
     std::span<const ControlTemplate> controls;   // created in this order
+    int icon = 0;                 // number of an embedded icon group, the window's big and small icon;
+                                  // 0 for none
 
     constexpr operator UnitRef() const { return UnitRef{id, 0}; }
 };

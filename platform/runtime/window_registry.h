@@ -23,6 +23,7 @@ struct LoadedWindow {
     HWND modalOwner = nullptr;    // disabled while this modal window exists
     HBITMAP artwork = nullptr;
     SIZE artworkSize{};
+    HICON icons[2]{};             // the window's own big and small icon
     std::vector<LoadedControl> controls;
 };
 

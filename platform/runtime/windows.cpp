@@ -34,6 +34,8 @@ void forgetWindow(const LoadedWindow* window) {
     std::unique_ptr<LoadedWindow> gone = std::move(*found);
     windows.erase(found);
     if (gone->artwork) DeleteObject(gone->artwork);
+    for (HICON icon : gone->icons)
+        if (icon) DestroyIcon(icon);
     // The controls' child windows are destroyed by now; their objects go with the record.
 }
 
@@ -49,6 +51,23 @@ void reportPosition(LoadedWindow* window) {
     if (now.x == window->lastPosition.x && now.y == window->lastPosition.y) return;
     window->lastPosition = now;
     raiseEvent(window->source->events, EventMoved);
+}
+
+// The template's icon at the system's big and small icon sizes, as the window's own icons (the task
+// bar, Alt+Tab and the window menu take them from there). A missing icon leaves the window without.
+void setIcons(LoadedWindow* window, int icon) {
+    if (icon <= 0) return;
+    const struct {
+        WPARAM kind;
+        int width, height;
+    } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
+    for (int i = 0; i < 2; ++i) {
+        auto* handle = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                                                     GetSystemMetrics(sizes[i].width),
+                                                     GetSystemMetrics(sizes[i].height), LR_DEFAULTCOLOR));
+        window->icons[i] = handle;
+        if (handle) SendMessageW(window->hwnd, WM_SETICON, sizes[i].kind, reinterpret_cast<LPARAM>(handle));
+    }
 }
 
 void paintWindow(LoadedWindow* window) {
@@ -129,6 +148,7 @@ UnitRef load(const WindowTemplate& source, HWND owner, bool modal) {
         return UnitRef{0, 0};
     }
     window->artwork = embeddedImageBitmap(source.background, window->artworkSize);
+    setIcons(window, source.icon);
 
     window->controls.reserve(source.controls.size());
     for (std::size_t i = 0; i < source.controls.size(); ++i) {

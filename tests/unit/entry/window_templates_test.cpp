@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "installer/window_templates.h"
 #include "platform/runtime/runtime.h"
 #include "tests/support/child_process.h"
+#include "tests/support/icons.h"
 
 namespace {
 
@@ -14,12 +18,13 @@ struct Expected {
     const char* place;
     const wchar_t* caption;
     bool inTaskbar;
+    bool withIcon;
 };
 
 TEST(WindowTemplates, PlaceSizeCaptionAndIcon) {
     const Expected windows[] = {
-        {&MainWindow, "50,50 520x380", L"Qorvane安装包", true},
-        {&ShadowWindow, "50,50 380x250", L"", false},
+        {&MainWindow, "50,50 520x380", L"Qorvane安装包", true, true},
+        {&ShadowWindow, "50,50 380x250", L"", false, false},
     };
     for (const Expected& expected : windows) {
         rt::WindowTemplate bare = *expected.source;
@@ -33,7 +38,18 @@ TEST(WindowTemplates, PlaceSizeCaptionAndIcon) {
         EXPECT_STREQ(caption, expected.caption);
         EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_POPUP);   // no frame, no title bar
         EXPECT_EQ(!!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_APPWINDOW), expected.inTaskbar);
-        EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+        // The main window shows the program's icon at the system's big and small sizes (task bar,
+        // Alt+Tab); the shadow has none, and the class of loaded windows gives none to either.
+        const int big = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+        for (auto [kind, size] : {std::pair{ICON_BIG, big}, std::pair{ICON_SMALL, small}}) {
+            auto icon = reinterpret_cast<HICON>(SendMessageW(hwnd, WM_GETICON, kind, 0));
+            if (!expected.withIcon) {
+                EXPECT_EQ(icon, nullptr);
+                continue;
+            }
+            EXPECT_EQ(qorv_test::iconSize(icon), std::to_string(size) + "x" + std::to_string(size));
+            EXPECT_TRUE(qorv_test::showsTheEmblem(icon, size)) << "icon " << size;
+        }
         EXPECT_EQ(GetClassLongPtrW(hwnd, GCLP_HICON), 0u);
         DestroyWindow(hwnd);
     }
