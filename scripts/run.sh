@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # run.sh BUILD_DIR: starts the built installer (BUILD_DIR/installer/QorvaneSetup.exe) under Wine.
 # - With a display (DISPLAY set) the installer runs there until the user ends it.
-# - Without one it runs on a private virtual display: once the main window is up, a screenshot is
-#   saved as $QORV_BUILD_ROOT/run/main-window.png, the window gets the system's close request
-#   (WM_CLOSE, as from the task bar) and the installer's exit code is reported (0 is expected).
+# - Without one it runs on a private virtual display with a compositing manager (xcompmgr, when it is
+#   installed): once the main window is up, a screenshot is saved as
+#   $QORV_BUILD_ROOT/run/main-window.png, the window gets the system's close request (WM_CLOSE, as
+#   from the task bar) and the installer's exit code is reported (0 is expected).
 set -u
 build=${1:?build directory}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +21,7 @@ fi
 
 source "$here/with-display.sh"
 QORV_WHITE_ROOT=1 qorv_start_display
+qorv_start_compositor   # the screenshot shows the soft shadow as users see it
 "$here/wine-prefix.sh" || exit 1
 source "$here/wine-env.sh"
 shots="$QORV_BUILD_ROOT/run"

@@ -9,7 +9,7 @@ mkdir -p "$cache"
 # --- Debian packages -------------------------------------------------------------------------
 packages=(cmake ninja-build g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest
           wine wine32:i386 wine64
-          xvfb xauth imagemagick xdotool fonts-wqy-microhei locales unzip bzip2)
+          xvfb xauth imagemagick xdotool xcompmgr hsetroot fonts-wqy-microhei locales unzip bzip2)
 missing=()
 for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
