@@ -62,8 +62,8 @@ void setIcons(LoadedWindow* window, int icon) {
         int width, height;
     } sizes[] = {{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}};
     for (int i = 0; i < 2; ++i) {
-        auto* handle = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon), IMAGE_ICON,
-                                                     GetSystemMetrics(sizes[i].width),
+        auto* handle = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(icon),
+                                                     IMAGE_ICON, GetSystemMetrics(sizes[i].width),
                                                      GetSystemMetrics(sizes[i].height), LR_DEFAULTCOLOR));
         window->icons[i] = handle;
         if (handle) SendMessageW(window->hwnd, WM_SETICON, sizes[i].kind, reinterpret_cast<LPARAM>(handle));
