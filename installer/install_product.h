@@ -15,6 +15,8 @@ void LaunchProduct();
 // installation that the archive holds, its Programs-menu folder and desktop shortcut; extracts the
 // archive through a temporary "123.zip"; when the product's program is then in place, creates the
 // shortcuts and the data files. True when the product's program is in place.
+// A folder that is no full path is refused before anything is touched; a step whose special folder
+// is unknown is left out; a "123.zip" that cannot be written whole fails the installation.
 bool InstallProductFiles(const char* installDir);
 // Makes sure that the data folder and its two files exist; existing files are kept as they are.
 void WriteDataFiles();

@@ -125,6 +125,15 @@ public:
     }
     bool boxGone(const Box& box) { return eventually([&] { return !IsWindow(box.window); }); }
 
+    // Installs into `folder` with a click on "安  装"; whether the installation came to its end (the
+    // data files are its last step).
+    bool installInto(const std::wstring& folder) {
+        setFolderText(folder);
+        click(kInstall);
+        const bool done = eventually([] { return exists(kDataFolder + L"\\Ms.sq"); }, 30000);
+        Sleep(300);
+        return done;
+    }
     // The folder edit box (a real edit control inside the kit's frame).
     HWND editBox() const {
         for (HWND child : childrenOf(main_))
@@ -365,11 +374,40 @@ TEST_F(Installation, CloseOnceInstalledEndsWithoutAQuestion) {
     const std::wstring folder = qorv_test::freshTempFolder(L"安装 关闭") + L"\\qorv";
     Installer installer;
     ASSERT_TRUE(installer.waitForMain());
-    installer.setFolderText(folder);
-    installer.click(kInstall);
-    ASSERT_TRUE(eventually([&] { return exists(kDataFolder + L"\\Ms.sq"); }, 30000));
-    Sleep(300);
+    ASSERT_TRUE(installer.installInto(folder));
     installer.click(kClose);
+    const qorv_test::ChildRun run = installer.child().finish(10000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
+}
+
+// The user's own "Qorvane" folder beside the installer survives an installation for which the system
+// gives no desktop and no Programs folder: those steps are left out, the rest is done.
+TEST_F(Installation, UnknownShellFoldersAreLeftOutAndNothingBesideTheInstallerIsTouched) {
+    const std::wstring start = qorv_test::freshTempFolder(L"安装 起点");
+    CreateDirectoryW((start + L"\\Qorvane").c_str(), nullptr);
+    writeBytes(start + L"\\Qorvane\\用户 文件.txt", "mine");
+    const std::wstring folder = qorv_test::freshTempFolder(L"安装 无桌面") + L"\\qorv";
+    UnspellableShellFolders shellFolders(qorv_test::freshTempFolder(L"qorv-profile"));
+    ASSERT_TRUE(shellFolders.active());
+
+    // The installer starts in the folder that holds the user's "Qorvane".
+    wchar_t previous[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(start.c_str());
+    Installer installer;
+    SetCurrentDirectoryW(previous);
+    ASSERT_TRUE(installer.waitForMain());
+    ASSERT_TRUE(installer.installInto(folder));
+
+    EXPECT_TRUE(exists(folder + L"\\Qorvane.exe"));
+    EXPECT_EQ(fileBytes(start + L"\\Qorvane\\用户 文件.txt"), "mine");
+    EXPECT_FALSE(exists(start + L"\\Qorvane\\Qorvane.lnk"));
+    EXPECT_FALSE(exists(start + L"\\Qorvane.lnk"));
+    EXPECT_FALSE(exists(shellFolders.desktop() + L"\\Qorvane.lnk"));
+    EXPECT_FALSE(exists(shellFolders.programs() + L"\\Qorvane"));
+    EXPECT_FALSE(installer.waitForBox(500).window) << "the installation went on to its end";
+    installer.click(kClose);   // installed: ends without a question
     const qorv_test::ChildRun run = installer.child().finish(10000);
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0u);

@@ -19,6 +19,7 @@
 #include "shared_folders.h"
 #include "shell_link.h"
 #include "tests/support/child_process.h"
+#include "tests/unit/archive/zip_fixture.h"
 
 namespace {
 
@@ -121,6 +122,48 @@ TEST_F(InstallFiles, FolderThatCannotBeMadeInstallsNothingAndLeavesNoShortcuts) 
     EXPECT_FALSE(exists(programsMenuFolder()));
     EXPECT_FALSE(exists(kDataFolder));
     EXPECT_FALSE(exists(base + L"\\occupied\\qorv\\123.zip"));
+}
+
+// An older "123.zip" (another archive, holding a program of the product's name) that cannot be
+// replaced, here because another program holds it open: the installation fails instead of extracting
+// it, and the file is left as it was. (A read-only file would do on Windows; Wine run as root writes
+// over it, as the Unix permission does not stop root.)
+TEST_F(InstallFiles, OlderTemporaryArchiveThatCannotBeReplacedFailsTheInstallation) {
+    const std::string older = archive_test::makeZip({{"Qorvane.exe", "an older program", 0}});
+    CreateDirectoryW(installDir_.c_str(), nullptr);
+    const std::wstring zip = installDir_ + L"\\123.zip";
+    writeBytes(zip, older);
+    HANDLE held = CreateFileW(zip.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    EXPECT_FALSE(install());
+    EXPECT_FALSE(exists(installDir_ + L"\\Qorvane.exe")) << "the older archive was extracted";
+    EXPECT_FALSE(exists(desktopShortcut()));
+    EXPECT_FALSE(exists(kDataFolder));
+    CloseHandle(held);
+    EXPECT_EQ(fileBytes(zip), older);
+}
+
+// A folder that is no full path would be taken relative to wherever the program happens to run: it
+// is refused before anything is removed or written.
+TEST_F(InstallFiles, InstallFolderThatIsNoFullPathIsRefusedUntouched) {
+    const std::wstring start = qorv_test::freshTempFolder(L"安装 相对");
+    CreateDirectoryW((start + L"\\qorv").c_str(), nullptr);
+    writeBytes(start + L"\\qorv\\Qorvane.exe", "the user's own file");
+    wchar_t previous[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(start.c_str());
+    writeBytes(desktopShortcut(), "an earlier shortcut");
+    const std::string drive = gbk(start.substr(0, 2));   // "C:"
+    for (const std::string& folder : {std::string("qorv"), std::string(".\\qorv"), drive + "qorv"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(InstallProductFiles(folder.c_str()));
+        EXPECT_EQ(fileBytes(start + L"\\qorv\\Qorvane.exe"), "the user's own file");
+        EXPECT_FALSE(exists(start + L"\\qorv\\123.zip"));
+        EXPECT_TRUE(exists(desktopShortcut())) << "nothing is removed either";
+        EXPECT_FALSE(exists(kDataFolder));
+    }
+    SetCurrentDirectoryW(previous);
 }
 
 TEST(WriteDataFiles, MakesTheFolderAndBothFilesWhenMissing) {
