@@ -56,6 +56,10 @@ bool writeProperty(UnitRef window, int property, int value);
 void runMessageLoop();
 // Handles the messages waiting now, then returns. A WM_QUIT is put back for the loop that owns it.
 void doEvents();
+// Drops the mouse and keyboard input that waits for a loaded window and the windows inside it
+// (presses, releases, moves, wheel, keys and their characters, also on the frame): what the user did
+// while a long handler kept the window busy. Other messages and other windows' input stay queued.
+void discardInput(UnitRef window);
 void sleep(int milliseconds);
 
 int textLength(const char* text);          // bytes; 0 for the empty text

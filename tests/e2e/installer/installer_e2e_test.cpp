@@ -30,20 +30,38 @@ constexpr POINT kInstall{260, 290};
 constexpr POINT kMinimise{480, 14};
 constexpr POINT kClose{505, 14};
 
-void clickAt(POINT screen) {
+// A pointer move to `screen`, a press and a release.
+void fillClick(INPUT* input, POINT screen) {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3]{};
-    for (INPUT& i : input) i.type = INPUT_MOUSE;
+    for (int i = 0; i < 3; ++i) {
+        input[i] = INPUT{};
+        input[i].type = INPUT_MOUSE;
+    }
     input[0].mi.dx = (screen.x * 65536 + width - 1) / width;
     input[0].mi.dy = (screen.y * 65536 + height - 1) / height;
     input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+}
+
+void clickAt(POINT screen) {
+    INPUT input[3];
+    fillClick(input, screen);
     SendInput(1, &input[0], sizeof(INPUT));
     Sleep(60);
     SendInput(1, &input[1], sizeof(INPUT));
     Sleep(60);
     SendInput(1, &input[2], sizeof(INPUT));
+    Sleep(150);
+}
+
+// Two clicks given at once, as quickly as a double click: the second one waits in the program's
+// queue while the first one is handled.
+void clickTwiceAt(POINT first, POINT second) {
+    INPUT input[6];
+    fillClick(input, first);
+    fillClick(input + 3, second);
+    SendInput(6, input, sizeof(INPUT));
     Sleep(150);
 }
 
@@ -84,11 +102,18 @@ public:
     HWND main() const { return main_; }
     qorv_test::Child& child() { return child_; }
 
-    void click(POINT inWindow) {
+    POINT onScreen(POINT inWindow) const {
         RECT rect{};
         GetWindowRect(main_, &rect);
+        return {rect.left + inWindow.x, rect.top + inWindow.y};
+    }
+    void click(POINT inWindow) {
         SetForegroundWindow(main_);
-        clickAt({rect.left + inWindow.x, rect.top + inWindow.y});
+        clickAt(onScreen(inWindow));
+    }
+    void clickTwice(POINT first, POINT second) {
+        SetForegroundWindow(main_);
+        clickTwiceAt(onScreen(first), onScreen(second));
     }
     // The control window at a point of the main window; null when none is visible there.
     HWND controlAt(POINT inWindow) const {
@@ -411,6 +436,43 @@ TEST_F(Installation, UnknownShellFoldersAreLeftOutAndNothingBesideTheInstallerIs
     const qorv_test::ChildRun run = installer.child().finish(10000);
     EXPECT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0u);
+}
+
+// Clicks that arrive while the installation runs are not acted on afterwards: a double click on
+// "安  装", or a click on the close button just after it, leaves the installer up with "立即体验".
+struct LateClick {
+    const char* what;
+    POINT second;
+};
+
+TEST_F(Installation, ClicksGivenWhileInstallingAreDropped) {
+    for (const LateClick& c : {LateClick{"double click on the install button", kInstall},
+                               LateClick{"click on the close button", kClose}}) {
+        SCOPED_TRACE(c.what);
+        clearSharedFolders();
+        const std::wstring folder = qorv_test::freshTempFolder(L"安装 双击") + L"\\qorv";
+        Installer installer;
+        ASSERT_TRUE(installer.waitForMain());
+        installer.setFolderText(folder);
+        installer.clickTwice(kInstall, c.second);
+        ASSERT_TRUE(eventually([&] { return exists(kDataFolder + L"\\Ms.sq"); }, 30000));
+
+        const bool acted = eventually([&] {
+            return !installer.child().running() || FindWindowW(L"QorvaneStandIn", nullptr) != nullptr;
+        }, 3000);
+        EXPECT_FALSE(acted) << "the late click ended the installer or started the product";
+        EXPECT_FALSE(installer.waitForBox(0).window);
+        if (acted) continue;
+
+        // The button reads "立即体验": a click now starts the product.
+        installer.click(kInstall);
+        const Box box = installer.waitForBox(10000);
+        ASSERT_TRUE(box.window);
+        EXPECT_EQ(box.caption, L"Qorvane杀毒软件误报告知");
+        Installer::pressKey(box, VK_ESCAPE);
+        EXPECT_TRUE(installer.child().finish(10000).finished);
+        endProduct();
+    }
 }
 
 // ---- Running product ----------------------------------------------------------------------------------

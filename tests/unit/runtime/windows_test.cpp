@@ -222,6 +222,41 @@ TEST_F(LoadedWindow, QuitEndsTheLoopAndStaysForTheOuterOne) {
     EXPECT_EQ(quit.wParam, 3u);
 }
 
+// Input that waits for a window or any window inside it is dropped; everything else stays queued.
+TEST_F(LoadedWindow, DiscardInputDropsTheWindowsWaitingInputOnly) {
+    rt::loadWindow(kWindow, nullptr, false);
+    rt::loadWindow(kSecond, nullptr, false);
+    HWND window = rt::windowHandle(kWindow);
+    HWND other = rt::windowHandle(kSecond);
+    HWND child = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, window, nullptr,
+                                 nullptr, nullptr);
+    HWND grandchild = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 1, 1, 10, 10, child, nullptr,
+                                      nullptr, nullptr);
+    ASSERT_TRUE(child && grandchild);
+    rt::doEvents();
+    const UINT input[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_MOUSEMOVE,
+                          WM_MOUSEWHEEL, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSCHAR,
+                          WM_NCLBUTTONDOWN, WM_NCMOUSEMOVE};
+    for (UINT message : input)
+        for (HWND target : {window, child, grandchild}) PostMessageW(target, message, 0, 0);
+    PostMessageW(window, WM_USER + 1, 0, 0);
+    PostMessageW(child, WM_NULL, 0, 0);
+    PostMessageW(other, WM_LBUTTONDOWN, 0, 0);
+    PostMessageW(other, WM_KEYDOWN, VK_SPACE, 0);
+
+    rt::discardInput(kWindow);
+
+    std::vector<std::pair<HWND, UINT>> left;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        if (message.hwnd == window || message.hwnd == child || message.hwnd == grandchild || message.hwnd == other)
+            left.emplace_back(message.hwnd, message.message);
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {window, WM_USER + 1}, {child, WM_NULL}, {other, WM_LBUTTONDOWN}, {other, WM_KEYDOWN}};
+    EXPECT_EQ(left, expected);
+    rt::discardInput(rt::UnitRef{99, 0});   // no such window: nothing happens
+}
+
 constexpr rt::WindowTemplate kDialog{.id = 73, .caption = "dialog", .rect = {100, 100, 200, 120},
                                       .style = WS_POPUP, .exStyle = 0, .background = 0,
                                       .events = {}, .controls = {}};
