@@ -8,7 +8,8 @@ void OnInstallButtonClicked();
 // unfolds the folder row and warns; a failed installation is reported and the window made ready
 // again).
 void InstallProduct();
-// Starts the installed product, shows the notice about antivirus false alarms and ends the installer.
+// Starts the product that the installation put in place (whatever the folder button did since), shows
+// the notice about antivirus false alarms and ends the installer.
 void LaunchProduct();
 
 // The installation without the window, into `installDir`: removes the files of an earlier

@@ -60,6 +60,15 @@ void showFocusCues(bool shown) {
     cuesShown = shown;
 }
 
+bool shownInWindow(HWND window, HWND control) {
+    if (!IsWindowVisible(control)) return false;
+    RECT client, own, common;
+    GetClientRect(window, &client);
+    GetWindowRect(control, &own);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&own), 2);
+    return IntersectRect(&common, &client, &own) != FALSE;
+}
+
 void moveFocus(HWND window, HWND from, bool backwards) {
     // Each control is created on top of the earlier ones: from the bottom up is creation order.
     std::vector<HWND> children;
@@ -75,8 +84,8 @@ void moveFocus(HWND window, HWND from, bool backwards) {
         int index = current < 0 ? (backwards ? count - step : step - 1)
                                 : ((current + (backwards ? -step : step)) % count + count) % count;
         HWND candidate = children[index];
-        if ((GetWindowLongW(candidate, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(candidate) &&
-            IsWindowEnabled(candidate)) {
+        if ((GetWindowLongW(candidate, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(candidate) &&
+            shownInWindow(window, candidate)) {
             showFocusCues(true);
             SetFocus(candidate);
             return;

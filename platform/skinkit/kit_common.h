@@ -15,8 +15,13 @@ HFONT textFont(bool underlined = false);
 bool focusCuesShown();
 void showFocusCues(bool shown);
 
+// Whether the child `control` of `window` can be seen: shown, and at least partly inside the window's
+// client area (a control cut off by the window's edge, like the folder row of a folded window, cannot).
+// Only a control that can be seen takes the keyboard focus.
+bool shownInWindow(HWND window, HWND control);
+
 // Moves the keyboard focus from `from` (a child of `window`, or the window itself) to the next (or
-// previous) visible, enabled child with WS_TABSTOP, in creation order, wrapping around.
+// previous) enabled child with WS_TABSTOP that can be seen, in creation order, wrapping around.
 // The kit creates each control on top of the earlier ones.
 void moveFocus(HWND window, HWND from, bool backwards);
 

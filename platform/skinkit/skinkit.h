@@ -10,6 +10,9 @@
 // Events (rt::raiseControlEvent): `clicked` when the left button is released over the control it was
 // pressed on, or Space/Enter on the focused control; a label's `leftButtonDown` when the button is
 // pressed on it.
+// Keyboard: Tab moves the focus among the shown, enabled controls; a control that lies wholly outside
+// the window's client area (cut off by a smaller window) is passed over, and loses the focus to the
+// window when the window's new size cuts it off.
 #pragma once
 
 #include "platform/runtime/controls.h"

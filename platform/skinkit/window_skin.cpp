@@ -1,6 +1,6 @@
 // WindowEx: the skin of the loaded window itself. It paints the artwork as the window's background
 // (also for the controls that draw over it, through WM_PRINTCLIENT), drags the window by its
-// uncovered background, and keeps the keyboard focus among the controls.
+// uncovered background, and keeps the keyboard focus among the controls that can be seen.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -58,6 +58,9 @@ public:
             return true;
         case WM_ACTIVATE:
             return keepFocus(wParam, result);
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) leaveCutOffControl();
+            return false;
         default:
             return false;
         }
@@ -91,7 +94,8 @@ private:
         return true;
     }
 
-    // The control that had the focus gets it back when the window is activated again.
+    // The control that had the focus gets it back when the window is activated again, unless it can
+    // no longer be seen or used.
     bool keepFocus(WPARAM wParam, LRESULT& result) {
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
@@ -99,11 +103,25 @@ private:
             return false;
         }
         if (HIWORD(wParam) || !lastFocus_ || !IsWindow(lastFocus_) || !IsChild(window_, lastFocus_) ||
-            !IsWindowVisible(lastFocus_) || !IsWindowEnabled(lastFocus_))
+            !IsWindowEnabled(lastFocus_) || !detail::shownInWindow(window_, controlOf(lastFocus_)))
             return false;
         SetFocus(lastFocus_);
         result = 0;
         return true;
+    }
+
+    // A control that the window's new size cuts off gives up the focus to the window, as a hidden
+    // one does: keys must not reach a control the user cannot see.
+    void leaveCutOffControl() const {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus) && !detail::shownInWindow(window_, controlOf(focus)))
+            SetFocus(window_);
+    }
+
+    // The control (a child of the window) that holds `inner`, a window inside it or itself.
+    HWND controlOf(HWND inner) const {
+        while (inner && GetParent(inner) != window_) inner = GetParent(inner);
+        return inner;
     }
 
     const HWND window_;

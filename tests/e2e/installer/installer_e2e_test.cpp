@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,25 @@ public:
         SetForegroundWindow(main_);
         clickTwiceAt(onScreen(first), onScreen(second));
     }
+    // A key pressed and released in the installer's active window.
+    void tapKey(WORD key) {
+        SetForegroundWindow(main_);
+        INPUT input[2]{};
+        for (int i = 0; i < 2; ++i) {
+            input[i].type = INPUT_KEYBOARD;
+            input[i].ki.wVk = key;
+            input[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+        }
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(120);
+    }
+    // The window of the installer that has the keyboard focus.
+    HWND focus() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info);
+        return info.hwndFocus;
+    }
     // The control window at a point of the main window; null when none is visible there.
     HWND controlAt(POINT inWindow) const {
         HWND found = ChildWindowFromPointEx(main_, inWindow, CWP_SKIPINVISIBLE);
@@ -158,6 +178,16 @@ public:
         const bool done = eventually([] { return exists(kDataFolder + L"\\Ms.sq"); }, 30000);
         Sleep(300);
         return done;
+    }
+    // The control window whose rectangle in the main window is `rect`, shown or not.
+    HWND controlWithRect(RECT rect) const {
+        for (HWND child : childrenOf(main_)) {
+            RECT own{};
+            GetWindowRect(child, &own);
+            MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&own), 2);
+            if (GetParent(child) == main_ && EqualRect(&own, &rect)) return child;
+        }
+        return nullptr;
     }
     // The folder edit box (a real edit control inside the kit's frame).
     HWND editBox() const {
@@ -473,6 +503,88 @@ TEST_F(Installation, ClicksGivenWhileInstallingAreDropped) {
         EXPECT_TRUE(installer.child().finish(10000).finished);
         endProduct();
     }
+}
+
+// The folder row is cut off at 380 pixels: the keyboard cannot reach it either.
+TEST(FoldedRow, TabPassesOverTheFoldedRowAndFoldingTakesTheFocusOutOfIt) {
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    HWND edit = installer.editBox();
+    HWND chooseDir = installer.controlWithRect(RECT{400, 387, 504, 410});
+    HWND installButton = installer.controlAt(kInstall);
+    ASSERT_TRUE(edit && chooseDir && installButton);
+    auto tabAround = [&] {
+        std::vector<HWND> reached;
+        for (int i = 0; i < 9; ++i) {
+            installer.tapKey(VK_TAB);
+            reached.push_back(installer.focus());
+        }
+        return reached;
+    };
+    auto reaches = [](const std::vector<HWND>& reached, HWND window) {
+        return std::find(reached.begin(), reached.end(), window) != reached.end();
+    };
+
+    std::vector<HWND> reached = tabAround();
+    EXPECT_TRUE(reaches(reached, installButton));
+    EXPECT_FALSE(reaches(reached, edit));
+    EXPECT_FALSE(reaches(reached, GetParent(edit)));
+    EXPECT_FALSE(reaches(reached, chooseDir));
+
+    installer.click(kDirToggle);
+    ASSERT_TRUE(eventually([&] { return heightOf(installer.main()) == 415; }));
+    reached = tabAround();
+    EXPECT_TRUE(reaches(reached, edit)) << "unfolded, the row is reached";
+    EXPECT_TRUE(reaches(reached, chooseDir));
+
+    // The label folds the row without taking the focus itself: the focus leaves the edit box.
+    installer.click(POINT{200, 398});
+    ASSERT_EQ(installer.focus(), edit);
+    installer.click(kDirLabel);
+    ASSERT_TRUE(eventually([&] { return heightOf(installer.main()) == 380; }));
+    EXPECT_NE(installer.focus(), edit);
+    const std::wstring before = installer.folderText();
+    installer.tapKey('X');
+    EXPECT_EQ(installer.folderText(), before) << "typing reaches the cut-off edit box";
+}
+
+// "立即体验" starts the product from the folder it was installed into, also when the folder button was
+// pressed afterwards (here by a key sent to it directly, as no user can reach it).
+TEST_F(Installation, LaunchStartsTheProductFromTheFolderItWasInstalledInto) {
+    const std::wstring folder = qorv_test::freshTempFolder(L"安装 启动") + L"\\qorv";
+    Installer installer;
+    ASSERT_TRUE(installer.waitForMain());
+    ASSERT_TRUE(installer.installInto(folder));
+
+    HWND chooseDir = installer.controlWithRect(RECT{400, 387, 504, 410});
+    ASSERT_TRUE(chooseDir);
+    PostMessageW(chooseDir, WM_KEYDOWN, VK_RETURN, 1);
+    HWND dialog = waitForDialog(installer.child().id());
+    ASSERT_TRUE(dialog);
+    Sleep(300);
+    selectInPicker(dialog, installer.child().id(), L"C:\\windows\\system32");
+    pressButton(dialog, IDOK);
+    ASSERT_TRUE(eventually([&] { return !IsWindow(dialog); }));
+    Sleep(200);
+
+    installer.click(kInstall);   // 立即体验
+    const Box box = installer.waitForBox(10000);
+    ASSERT_TRUE(box.window) << "no launch notice";
+    HWND product = nullptr;
+    EXPECT_TRUE(eventually([&] { return (product = FindWindowW(L"QorvaneStandIn", nullptr)) != nullptr; }))
+        << "the product did not start";
+    if (product) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(product, &id);
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        wchar_t path[MAX_PATH] = L"";
+        DWORD size = MAX_PATH;
+        QueryFullProcessImageNameW(process, 0, path, &size);
+        CloseHandle(process);
+        EXPECT_EQ(lstrcmpiW(path, (folder + L"\\Qorvane.exe").c_str()), 0) << "started " << path;
+    }
+    Installer::pressKey(box, VK_ESCAPE);
+    EXPECT_TRUE(installer.child().finish(10000).finished);
 }
 
 // ---- Running product ----------------------------------------------------------------------------------

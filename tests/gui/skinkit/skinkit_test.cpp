@@ -656,6 +656,59 @@ TEST_F(SkinKit, TabMovesTheFocusWithACueAndSpaceClicks) {
     EXPECT_EQ(focusedControl(), "图片按钮_关闭");
 }
 
+// Controls that lie wholly outside the window (the folder row while the window is 380 pixels high)
+// take no keyboard input: Tab passes over them, and a focus inside them leaves when they are cut off.
+TEST_F(SkinKit, ControlsCutOffByTheWindowsEdgeTakeNoFocus) {
+    auto focusedControl = [&]() -> std::string {
+        HWND focus = GetFocus();
+        for (const rt::ControlTemplate& control : controls) {
+            HWND own = handleOf(control.name);
+            if (own && (focus == own || GetParent(focus) == own)) return control.name;
+        }
+        return focus == hwnd_ ? "(window)" : "(none)";
+    };
+    const char* box = "编辑框EX_安装目录";
+    clickAt(at(box, {200, 11}));
+    ASSERT_EQ(focusedControl(), box);
+
+    ASSERT_TRUE(rt::writeProperty(window, rt::PropHeight, 380));
+    pump();
+    EXPECT_EQ(focusedControl(), "(window)") << "the cut-off edit box kept the focus";
+    typeText(L"x");
+    pump();
+    EXPECT_EQ(text(box, skin::PropEditboxText), "C:\\Program Files\\qorv");
+
+    const char* folded[] = {"按钮EX_安装", kCheckbox, "图片按钮EX_选择安装目录", "图片按钮_最小化", "图片按钮_关闭",
+                            "按钮EX_安装"};
+    for (const char* expected : folded) {
+        tapKey(VK_TAB);
+        pump(40);
+        EXPECT_EQ(focusedControl(), expected);
+    }
+    tapKey(VK_TAB, {VK_SHIFT});
+    pump(40);
+    EXPECT_EQ(focusedControl(), "图片按钮_关闭");
+
+    // Partly shown is shown: at 400 pixels the row is reached again.
+    ASSERT_TRUE(rt::writeProperty(window, rt::PropHeight, 400));
+    pump();
+    tapKey(VK_TAB, {VK_SHIFT});
+    tapKey(VK_TAB, {VK_SHIFT});
+    pump(40);
+    EXPECT_EQ(focusedControl(), "按钮EX_选择目录");
+
+    // Cut off while another window is active, the row does not get the focus back on activation.
+    HWND other = CreateWindowExW(0, L"Static", L"other", WS_POPUP | WS_VISIBLE, 700, 100, 100, 60, nullptr,
+                                 nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    pump();
+    ASSERT_TRUE(rt::writeProperty(window, rt::PropHeight, 380));
+    SetForegroundWindow(hwnd_);
+    pump();
+    EXPECT_NE(focusedControl(), "按钮EX_选择目录");
+    DestroyWindow(other);
+}
+
 // ---- Templates the kit cannot draw ----------------------------------------------------------------
 
 TEST(SkinKitTemplates, ControlsWithoutTheirImagesFailTheLoading) {
