@@ -156,6 +156,9 @@ Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, 
     const Ex_RectF rect = *bounds;
     const ControlOptions given = options ? *options : ControlOptions{};
     if (c->self == self) return self;
+    // Another variable holding this very object (one bound to it by bindObjectToControl): the
+    // control is created already, under the handle of field 2.
+    if (c->self && *c->self == c) return c->self;
     if (c->self) {
         // A word-for-word copy of another, created control: its links, surface, handlers and host
         // are that control's. It starts afresh, keeping only its own texts' records.
@@ -165,6 +168,14 @@ Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, 
     }
     Handle host = hostForParent(self, parent.value);
     if (!host) return nullptr;
+    // The surface comes before any field changes: without it the control stays as it was, with the
+    // tag and subscriptions it was given, and can be created again.
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    Gdiplus::GpGraphics* graphics = nullptr;
+    const bool surfaceless = type == CtlSurfaceless;
+    if (!makeSurface(surfaceless ? 1 : truncated(rect.width), surfaceless ? 1 : truncated(rect.height),
+                     bitmap, graphics))
+        return nullptr;
 
     c->self = self;
     c->window = reinterpret_cast<HWND>(parent.value);
@@ -187,14 +198,6 @@ Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, 
     const bool underControl = !IsWindow(reinterpret_cast<HWND>(parent.value));
     if (underControl) c->window = objectOf(parentHandle)->window;
 
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    Gdiplus::GpGraphics* graphics = nullptr;
-    const bool surfaceless = type == CtlSurfaceless;
-    if (!makeSurface(surfaceless ? 1 : truncated(rect.width), surfaceless ? 1 : truncated(rect.height),
-                     bitmap, graphics)) {
-        clearControlFields(c);   // not linked yet: nothing else to undo
-        return nullptr;
-    }
     if (underControl) {
         setParent(self, parentHandle);
     } else {

@@ -62,8 +62,10 @@ struct ControlOptions {
 // whole pixels, at least 1 x 1; 1 x 1 for CtlSurfaceless), then sends it WM_CREATE (bitmap, graphics)
 // and WM_PAINT (bitmap, graphics). Returns the handle, or 0 when the parent is neither a window with a
 // host nor a created control of the host of that control's window, or when the surface cannot be
-// made; the control then stays not created and can be created again. On a created control it returns
-// the handle and changes nothing. `options` may be null.
+// made; the control then stays not created, keeps what its setters and subscriptions gave it, and
+// can be created again. On a created control it returns the handle and changes nothing, also when it
+// is called through another variable holding the same object (bindObjectToControl): the answer is
+// then the control's own handle (field 2). `options` may be null.
 Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, Word type,
                      const ControlOptions* options);
 Handle handle(Handle self);       // slot 3: field 2

@@ -234,6 +234,61 @@ TEST(ControlCreate, RefusedParentsLeaveTheControlReCreatable) {
     DestroyWindow(bare);
 }
 
+TEST(ControlCreate, ASecondHandleToACreatedControlGetsItsHandleAndChangesNothing) {
+    struct Case {
+        const char* name;
+        bool child;
+    };
+    const Case cases[] = {{"a top-level control", false}, {"a child control", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scene s;
+        Handle target = k.child ? s.d : s.c;
+        Handle parent = k.child ? s.b : nullptr;
+        Gdiplus::GpBitmap* bitmap = object(target)->bitmap;
+        void* variable = nullptr;   // a second variable naming the same object
+        ASSERT_EQ(bindObjectToControl(target, &variable), 1);
+        const Ex_RectF other{5, 5, 30, 30};
+        const ControlParent where = parent ? ControlParent(parent) : ControlParent(s.host.window());
+        EXPECT_EQ(control::createControl(&variable, where, &other, CtlPicture, nullptr), target);
+        EXPECT_TRUE(log().empty()) << "no new messages";
+        EXPECT_EQ(object(target)->bitmap, bitmap);
+        EXPECT_EQ(object(target)->self, target);
+        EXPECT_EQ(s.topLevel(), "abc");
+        EXPECT_EQ(s.childrenOf(s.b), "d");
+        unbindObjectFromControl(target, &variable);
+    }
+}
+
+TEST(ControlCreate, AFailedSurfaceKeepsTheTagAndSubscriptionsSetBefore) {
+    TestHost host;
+    // GDI+ cannot make a surface of 40000 x 20000 pixels (the size of its pixels overflows).
+    Gdiplus::GpBitmap* probe = nullptr;
+    ASSERT_NE(gp::GdipCreateBitmapFromScan0(40000, 20000, 0, PixelFormat32bppARGB, nullptr, &probe),
+              Gdiplus::Ok);
+    const Ex_RectF huge{0, 0, 40000, 20000}, fine{0, 0, 20, 20};
+    const int rawBefore = rawBlocksInUse();
+    Handle c = host.build();
+    rt::release(control::tag(c, "kept", 1));
+    control::subscribe(c, kTestEvent, op(&recordSubscriber));
+    EXPECT_EQ(control::createControl(c, host.window(), &huge, CtlPicture, nullptr), nullptr);
+    EXPECT_EQ(object(c)->self, nullptr);
+    EXPECT_EQ(object(c)->bitmap, nullptr);
+    rt::TextValue tag = control::tag(c);
+    EXPECT_STREQ(tag, "kept");
+    rt::release(tag);
+    ASSERT_NE(object(c)->handlers, nullptr);
+    EXPECT_EQ(object(c)->handlers->count, 1);
+    // Created afterwards, the control has its subscription; destroyed, it gives the table back.
+    ASSERT_EQ(control::createControl(c, host.window(), &fine, CtlPicture, nullptr), c);
+    log().clear();
+    control::sendEvent(c, kTestEvent, 0, 0);
+    EXPECT_EQ(messagesOf(c, true), std::vector<Word>{kTestEvent});
+    control::destroy(c);
+    pump();
+    EXPECT_EQ(rawBlocksInUse(), rawBefore);
+}
+
 TEST(ControlCreate, SurfacelessControlsKeepOnePixel) {
     TestHost host;
     Handle c = host.build();
