@@ -40,6 +40,19 @@ Gdiplus::GpFont* defaultFontOf(Handle self) {
     return module ? module->defaultFont : nullptr;
 }
 
+// The button's own font, one that it deletes: anything but the revision's default font.
+bool ownsFont(const Ex_ButtonBase& b) {
+    const UiModule* module = moduleOf(&b);
+    return b.font && !(module && b.font == module->defaultFont);
+}
+
+void releaseFontAndFormat(Ex_ButtonBase& b) {
+    if (b.stringFormat) gp::GdipDeleteStringFormat(b.stringFormat);
+    b.stringFormat = nullptr;
+    if (ownsFont(b)) gp::GdipDeleteFont(b.font);
+    b.font = nullptr;
+}
+
 // Number of UTF-16 units of a caption block up to its first NUL.
 int captionUnits(const rt::ByteBlock* caption) {
     const std::size_t bytes = rt::byteLength(caption);
@@ -179,9 +192,7 @@ Word handleMessage(Handle self, Handle control, Word message, Word wParam, Word 
         break;
     }
     case WM_DESTROY:
-        if (b->stringFormat) gp::GdipDeleteStringFormat(b->stringFormat);
-        b->stringFormat = nullptr;
-        deleteFont(self);
+        releaseFontAndFormat(*b);
         break;
     case WM_PAINT:
         paint(self);
@@ -365,7 +376,7 @@ Word iconGap(Handle self, Word value, Word given) {
 void deleteFont(Handle self) {
     Ex_ButtonBase* b = buttonOf(self);
     if (!b) return;
-    if (b->font && b->font != defaultFontOf(self)) gp::GdipDeleteFont(b->font);
+    if (ownsFont(*b)) gp::GdipDeleteFont(b->font);
     b->font = nullptr;
 }
 
@@ -435,6 +446,9 @@ void paint(Handle self, Word state, Word stateGiven, Word erase, Word eraseGiven
 
 void releaseButtonBaseMembers(Ex_ButtonBase& button) {
     releaseControlMembers(button.base);
+    // The format and own font of a button the destroy message never reached: one whose create was
+    // refused, or a copy that was never created.
+    releaseFontAndFormat(button);
     rt::release(button.caption);
     button.caption = nullptr;
     rt::release(button.iconBytes);
@@ -445,8 +459,8 @@ void duplicateButtonBaseMembers(Ex_ButtonBase& copy) {
     duplicateControlMembers(copy.base);
     copy.caption = copyByteBlock(copy.caption);
     copy.iconBytes = copyByteBlock(copy.iconBytes);
-    const UiModule* module = moduleOf(&copy);
-    if (Gdiplus::GpFont* font = copy.font; font && !(module && font == module->defaultFont)) {
+    if (ownsFont(copy)) {
+        Gdiplus::GpFont* font = copy.font;
         copy.font = nullptr;
         gp::GdipCloneFont(font, &copy.font);
     }

@@ -176,7 +176,8 @@ void paint(Handle self, Word state = 0, Word stateGiven = 0, Word erase = 0, Wor
 }  // namespace button
 
 // The base's part of every derived class's slot 0: the control's records and texts (fields 10, 11,
-// 12, 26), the caption and the icon bytes (30, 38). Font and format go with the destroy message.
+// 12, 26), the caption and the icon bytes (30, 38), and the string format and own font (35, 31) when
+// the destroy message has not released them (a refused create, a copy never created).
 void releaseButtonBaseMembers(Ex_ButtonBase& button);
 // In a word-for-word copy: own copies of what releaseButtonBaseMembers frees, and own clones of the
 // font (unless it is the revision's defaultFont) and of the string format.

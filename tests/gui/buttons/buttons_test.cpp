@@ -735,6 +735,53 @@ TEST(ButtonObject, FontsAreOwnedExceptTheSharedDefault) {
     EXPECT_EQ(gp::GdipGetFontSize(uiRevision1.defaultFont, &size), Gdiplus::Ok) << "default kept";
 }
 
+TEST(ButtonObject, AButtonNeverCreatedOrNeverDestroyedReleasesItsFontAndFormat) {
+    Scene scene;
+    HWND bare = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ButtonCreateArgs args;
+    args.fontSize = 14;   // a font of its own beside the string format
+    struct Case {
+        const char* name;
+        bool skinned;
+        bool refused;   // else: a clone of a created button, released without a create or destroy
+    };
+    const Case cases[] = {
+        {"plain, create refused", false, true},
+        {"skinned, create refused", true, true},
+        {"plain, a clone", false, false},
+        {"skinned, a clone", true, false},
+    };
+    auto round = [&](const Case& k) {
+        void* variable = k.skinned ? buildSkinButton(uiRevision1) : buildPlainButton(uiRevision1);
+        if (k.refused) {
+            EXPECT_EQ(button::create(&variable, bare, 0, 0, 50, 20, "x", &args), nullptr);
+            EXPECT_NE(object(&variable)->stringFormat, nullptr);
+            releaseObject(&variable);
+            return;
+        }
+        ASSERT_EQ(button::create(&variable, scene.window(), 10, 10, 80, 26, "x", &args), &variable);
+        using Clone = void* (*)(void*);
+        void* copy = reinterpret_cast<Clone>(getMethodAddress(&variable, SlotClone))(variable);
+        releaseObject(&copy);
+        control::destroy(&variable);
+        pump();
+        releaseObject(&variable);
+    };
+    // Whatever GDI+, the system and the allocator keep for good is taken in a first pass.
+    for (int i = 0; i < 3; ++i)
+        for (const Case& k : cases) round(k);
+    pumpFor(100);
+    // A font and a format left behind are some 280 bytes a round; the heap itself now and then
+    // keeps a small block of its own (176 bytes seen), hence the margin.
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::size_t before = qorv_test::heapBytesInUse();
+        for (int i = 0; i < 20; ++i) round(k);
+        EXPECT_LT(qorv_test::heapBytesInUse(), before + 1024);
+    }
+    DestroyWindow(bare);
+}
+
 TEST(ButtonObject, ReleaseFreesWhatTheButtonOwns) {
     Scene scene;
     Gdiplus::GpBitmap* bitmap = qorv_test::solidBitmap(6, 6, 0xFF00FF00);
@@ -754,15 +801,9 @@ TEST(ButtonObject, ReleaseFreesWhatTheButtonOwns) {
         control::destroy(&variable);
         pump();
         releaseObject(&variable);
-        // The clone (never created) owns copies of the members and its own font and format.
-        if (copy) {
-            auto* c = static_cast<Ex_ButtonBase*>(copy);
-            if (c->stringFormat) gp::GdipDeleteStringFormat(c->stringFormat);
-            if (c->font && c->font != uiRevision1.defaultFont) gp::GdipDeleteFont(c->font);
-            c->stringFormat = nullptr;
-            c->font = nullptr;
-            releaseObject(&copy);
-        }
+        // The clone (never created) owns copies of the members and its own font and format, and
+        // its release frees them.
+        if (copy) releaseObject(&copy);
     };
     for (bool skinned : {false, true}) {
         for (int i = 0; i < 5; ++i) cycle(skinned);   // settles caches
