@@ -286,7 +286,11 @@ rt::TextValue caption(Handle self, const char* text, Word given) {
 rt::ByteBlock* captionW(Handle self, const rt::ByteBlock* text, Word given) {
     Ex_ButtonBase* b = buttonOf(self);
     if (!b) return nullptr;
-    if (given) storeCaption(self, b, text);
+    if (given) {
+        rt::ByteBlock* terminated = terminatedUtf16Copy(text);
+        storeCaption(self, b, terminated);
+        rt::release(terminated);
+    }
     return copyByteBlock(b->caption);
 }
 

@@ -145,7 +145,8 @@ Handle create(Handle self, ControlParent parent, Word x, Word y, Word width, Wor
 // Slot 42: the caption as a new GBK text (caller frees); a different caption is stored, its mnemonic
 // registered and the button repainted; an equal one changes nothing.
 rt::TextValue caption(Handle self, const char* text = nullptr, Word given = 0);
-// Slot 43: the same with a UTF-16 block (a copy is stored; the answer is a new copy).
+// Slot 43: the same with a UTF-16 block (a copy is stored, with a NUL unit added when the block does
+// not end in one; the answer is a new copy).
 rt::ByteBlock* captionW(Handle self, const rt::ByteBlock* text = nullptr, Word given = 0);
 Word textColor(Handle self, Word value = 0, Word given = 0);         // 44: field 33
 Word textEffect(Handle self, Word value = 0, Word given = 0);        // 45: field 32

@@ -1,5 +1,7 @@
 #include "control_record.h"
 
+#include <cstring>
+
 #include "platform/runtime/memory.h"
 #include "platform/runtime/text.h"
 
@@ -15,6 +17,20 @@ Ex_RectF* copyRectF(const Ex_RectF* rect) {
 
 rt::ByteBlock* copyByteBlock(const rt::ByteBlock* block) {
     return block ? rt::makeByteBlock(block->data, static_cast<std::size_t>(block->length)) : nullptr;
+}
+
+rt::ByteBlock* terminatedUtf16Copy(const rt::ByteBlock* text) {
+    const std::size_t length = rt::byteLength(text);
+    if (!length) return nullptr;
+    const std::size_t units = length / 2;
+    const auto* data = text->data;
+    const bool ends = length % 2 == 0 && data[length - 1] == 0 && data[length - 2] == 0;
+    if (ends) return copyByteBlock(text);
+    auto* buffer = static_cast<unsigned char*>(rt::allocate(units * 2 + 2));
+    std::memcpy(buffer, data, units * 2);
+    rt::ByteBlock* copy = rt::makeByteBlock(buffer, units * 2 + 2);
+    rt::release(buffer);
+    return copy;
 }
 
 void buildControlMembers(Ex_Control& control) {

@@ -218,5 +218,8 @@ void duplicateControlMembers(Ex_Control& copy);
 
 // A copy of a byte block (null for null).
 rt::ByteBlock* copyByteBlock(const rt::ByteBlock* block);
+// A copy of a UTF-16 text that surely ends: a block whose last whole unit is not NUL (or that has an
+// odd byte at its end) is copied with a NUL unit after its whole units; null for an empty block.
+rt::ByteBlock* terminatedUtf16Copy(const rt::ByteBlock* text);
 
 }  // namespace ex

@@ -314,7 +314,8 @@ rt::ByteBlock* textW(Handle self, const rt::ByteBlock* value, Word given, Word k
     Ex_Label* l = labelOf(self);
     if (!l) return nullptr;
     if (given)
-        storeText(self, copyByteBlock(value), kind, kindGiven, steps, stepsGiven, period, periodGiven);
+        storeText(self, terminatedUtf16Copy(value), kind, kindGiven, steps, stepsGiven, period,
+                  periodGiven);
     return copyByteBlock(l->textUtf16);
 }
 

@@ -155,8 +155,9 @@ Handle create(Handle self, HWND parent, Word x, Word y, Word width, Word height,
 rt::TextValue text(Handle self, const char* value = nullptr, Word given = 0, Word kind = 0,
                    Word kindGiven = 0, Word steps = 0, Word stepsGiven = 0, Word period = 0,
                    Word periodGiven = 0);
-// Slot 44: the same with the text as a NUL-terminated UTF-16 block (null: the empty text); returns a
-// copy of the label's block (the caller frees it).
+// Slot 44: the same with the text as a NUL-terminated UTF-16 block (null: the empty text; a block
+// that does not end in a NUL unit is stored with one added); returns a copy of the label's block (the
+// caller frees it).
 rt::ByteBlock* textW(Handle self, const rt::ByteBlock* value = nullptr, Word given = 0, Word kind = 0,
                      Word kindGiven = 0, Word steps = 0, Word stepsGiven = 0, Word period = 0,
                      Word periodGiven = 0);

@@ -92,22 +92,6 @@ void freeItems(Ex_Menu* object) {
     for (std::size_t i = 0; i < count; ++i) freeMenuItem(reinterpret_cast<Ex_MenuItem*>(items[i]));
 }
 
-// A copy of a UTF-16 text that surely ends: a block whose last whole unit is not NUL (or that has an
-// odd byte at its end) is copied with a NUL unit after its whole units.
-rt::ByteBlock* terminatedUtf16Copy(const rt::ByteBlock* text) {
-    const std::size_t length = rt::byteLength(text);
-    if (!length) return nullptr;
-    const std::size_t units = length / 2;
-    const auto* data = text->data;
-    const bool ends = length % 2 == 0 && data[length - 1] == 0 && data[length - 2] == 0;
-    if (ends) return copyByteBlock(text);
-    auto* buffer = static_cast<unsigned char*>(rt::allocate(units * 2 + 2));
-    std::memcpy(buffer, data, units * 2);
-    rt::ByteBlock* copy = rt::makeByteBlock(buffer, units * 2 + 2);
-    rt::release(buffer);
-    return copy;
-}
-
 void replaceBlock(rt::ByteBlock*& slot, rt::ByteBlock* value) {
     rt::release(slot);
     slot = value;

@@ -22,6 +22,7 @@
 #include "tests/support/image_file.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_images.h"
+#include "tests/support/utf16_blocks.h"
 #include "ui_controls/button_base.h"
 #include "ui_controls/buttons.h"
 #include "ui_controls/control_base.h"
@@ -780,6 +781,14 @@ TEST(ButtonObject, AButtonNeverCreatedOrNeverDestroyedReleasesItsFontAndFormat) 
         EXPECT_LT(qorv_test::heapBytesInUse(), before + 1024);
     }
     DestroyWindow(bare);
+}
+
+TEST(ButtonObject, AnUnterminatedUtf16CaptionIsStoredWithItsNul) {
+    Scene scene;
+    Handle h = scene.plain(10, 10, 80, 26, "");
+    qorv_test::expectEachUtf16FormStoredWithItsNul(
+        [&](const rt::ByteBlock* block) { rt::release(button::captionW(h, block, 1)); },
+        [&] { return button::captionW(h); }, [&] { return button::caption(h); });
 }
 
 TEST(ButtonObject, ReleaseFreesWhatTheButtonOwns) {

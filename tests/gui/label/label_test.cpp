@@ -16,6 +16,7 @@
 #include "../controls/recording_control.h"
 #include "tests/support/heap_usage.h"
 #include "tests/support/image_file.h"
+#include "tests/support/utf16_blocks.h"
 #include "ui_controls/label.h"
 #include "platform/runtime/value_array.h"
 #include "ui_controls/string_format.h"
@@ -490,6 +491,14 @@ TEST(LabelText, UnchangedTextIsLeftAloneAndChangedTextIsMeasuredAndRepainted) {
     EXPECT_EQ(labelOf(l)->textTransitionSteps, 5);
     EXPECT_EQ(labelOf(l)->textTransitionPeriod, 60);
     pumpFor(600);
+}
+
+TEST(LabelText, AnUnterminatedUtf16TextIsStoredWithItsNul) {
+    Scene s;
+    Handle l = s.create(10, 10, 300, 40, "");
+    qorv_test::expectEachUtf16FormStoredWithItsNul(
+        [&](const rt::ByteBlock* block) { rt::release(label::textW(l, block, 1)); },
+        [&] { return label::textW(l); }, [&] { return label::text(l); });
 }
 
 TEST(LabelText, ATransitionRunsItsStepsAndEndsShowingTheNewText) {
