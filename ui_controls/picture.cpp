@@ -99,7 +99,8 @@ void drawImage(Ex_Picture* p, Gdiplus::GpGraphics* graphics, const Ex_RectF& rec
             drawImageUnscaled(graphics, p->image);
         } else {
             Ex_RectF centre{};
-            drawNineGrid(graphics, p->image, rect, *rectFFromRect(*p->nineGrid, centre));
+            rt::release(rectFFromRect(*p->nineGrid, centre));
+            drawNineGrid(graphics, p->image, rect, centre);
         }
         break;
     default:
@@ -268,19 +269,21 @@ void paint(Handle self) {
         return;
     }
     if (p->frameNumber != 0 && (p->frameNumber > p->frameCount || !p->animating)) p->frameNumber = 1;
+    const Handle me = p->base.self;   // the timer id: the handle the host knows the picture by
     beginControlPaint(self, state, nullptr, true);
     if (p->backColor) fillRect(state.graphics, state.rect, p->backColor);
     if (p->image) drawImage(p, state.graphics, state.rect);
     if (p->borderStyle) drawBorder(state.graphics, state.rect, static_cast<std::uint32_t>(p->borderStyle));
-    if (state.host && getFocusCueControl(state.host) == self) drawBorder(state.graphics, state.rect, 4);
+    if (state.host && getFocusCueControl(state.host) == me) drawBorder(state.graphics, state.rect, 4);
     endControlPaint(self, state);
     // The frame timer waits the delay of the frame that the next paint shows. A picture without a
-    // window has no timer to arm.
-    if (p->frameCount > 1 && state.window) {
-        KillTimer(state.window, reinterpret_cast<UINT_PTR>(self));
+    // window has no timer to arm, and neither has one that user code destroyed while the end of the
+    // paint called out (a subscriber, the host's message hook).
+    if (p->frameCount > 1 && state.window && me && p->base.self == me && p->base.window == state.window) {
+        KillTimer(state.window, reinterpret_cast<UINT_PTR>(me));
         ++p->frameNumber;
         if (p->frameNumber > p->frameCount || !p->animating) p->frameNumber = 1;
-        setTimer(state.window, reinterpret_cast<UINT_PTR>(self), frameDelayMs(p, p->frameNumber));
+        setTimer(state.window, reinterpret_cast<UINT_PTR>(me), frameDelayMs(p, p->frameNumber));
     }
 }
 
@@ -425,6 +428,9 @@ void fillRect(Gdiplus::GpGraphics* graphics, const Ex_RectF& rect, Gdiplus::ARGB
 Word releasePictureMembers(void* object) {
     auto* picture = static_cast<Ex_Picture*>(object);
     releaseControlMembers(picture->base);
+    // An image the destroy message has not released: a picture never created (or refused), or a
+    // copy that was never created.
+    releaseImage(&picture->image, &picture->imageMemory, &picture->imageStream);
     rt::release(picture->imageBytes);
     picture->imageBytes = nullptr;
     rt::release(picture->frameDelays);
@@ -435,12 +441,25 @@ Word releasePictureMembers(void* object) {
 }
 
 void* clonePicture(void* object) {
+    const auto* source = static_cast<const Ex_Picture*>(object);
     auto* copy = static_cast<Ex_Picture*>(rt::allocate(sizeof(Ex_Picture)));
-    *copy = *static_cast<Ex_Picture*>(object);
+    *copy = *source;
     duplicateControlMembers(copy->base);
     copy->imageBytes = copyByteBlock(copy->imageBytes);
     copy->frameDelays = rt::copyArray(copy->frameDelays);
     if (copy->nineGrid) copy->nineGrid = static_cast<Ex_Rect*>(copyRectFromAddress(copy->nineGrid));
+    // The copy releases its image when it is created, given another image, destroyed or released,
+    // so it holds one of its own: decoded again from its own bytes (frames and all) on a stream of
+    // its own, or, made from an icon, a copy of the bitmap.
+    copy->image = nullptr;
+    copy->imageMemory = nullptr;
+    copy->imageStream = nullptr;
+    if (source->image) {
+        if (copy->imageBytes)
+            copy->image = loadImageFromBytes(copy->imageBytes, false, &copy->imageMemory, &copy->imageStream);
+        else
+            gp::GdipCloneImage(source->image, &copy->image);
+    }
     return copy;
 }
 

@@ -79,11 +79,13 @@ EX_SLOT_AT(PictureSlotCount, 47);
 
 extern ClassTable<PictureSlotCount> pictureClassTables[2];
 
-// Slot 0: frees the records, texts and blocks of fields 10, 11, 12, 26, 29, 37 and 41. GDI+ objects
-// are released by the destroy message, not here.
+// Slot 0: frees the records, texts and blocks of fields 10, 11, 12, 26, 29, 37 and 41, and an image
+// (with its stream and memory) that the destroy message has not released: that of a picture never
+// created, or of a copy.
 Word releasePictureMembers(void* picture);
-// Slot 1: a new picture with fields 10, 11, 12, 26, 29, 37 and 41 duplicated and every other field
-// copied word for word (the copy shares the image, its stream and the links).
+// Slot 1: a new picture with fields 10, 11, 12, 26, 29, 37 and 41 duplicated, an image of its own
+// (fields 30, 42, 43: decoded again from its bytes, or a copy of an icon's bitmap) and every other
+// field copied word for word (the copy shares the links and the surface of the original).
 void* clonePicture(void* picture);
 
 // The options of `create`; every member left empty is not given.

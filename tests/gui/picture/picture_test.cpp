@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/heap_usage.h"
 #include "tests/support/test_images.h"
 
 #include <cstdint>
@@ -354,6 +355,60 @@ TEST(PictureIcon, AHostWithTheIconStyleShowsTheWindowsSmallIcon) {
     DestroyIcon(icon);
 }
 
+// A window of class "Ex_DirectUI" whose small icon is `icon`, with a host of the icon style attached.
+struct IconWindow {
+    HWND window;
+    void* host;
+    IconWindow(HICON icon, int x) {
+        window = CreateWindowExW(0, L"Ex_DirectUI", L"icon host", WS_POPUP, x, 100, 200, 120, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        host = buildHost(uiRevision1);
+    }
+    Word attach(void*& object) {
+        AttachArgs args = TestHost::plainArgs();
+        args.style = StyleIcon;
+        const Word attached = attachToWindow(&object, window, &args);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        pump();
+        return attached;
+    }
+    Ex_Picture* iconOf(void* object) { return static_cast<Ex_Picture*>(static_cast<Ex_Host*>(object)->icon); }
+};
+
+TEST(PictureIcon, ACloneOfAHostWithAnIconOwnsItsIconImage) {
+    HICON redBlue = makeIcon(255, 255);
+    HICON other = makeIcon(255, 255);
+    IconWindow first(redBlue, 100), second(other, 400);
+    ASSERT_EQ(first.attach(first.host), 1);
+    Ex_Picture* original = first.iconOf(first.host);
+    ASSERT_NE(original->image, nullptr);
+    using Clone = void* (*)(void*);
+    void* copy = reinterpret_cast<Clone>(getMethodAddress(&first.host, kSlotClone))(first.host);
+    ASSERT_NE(copy, nullptr);
+    Ex_Picture* cloned = first.iconOf(copy);
+    EXPECT_NE(cloned->image, original->image) << "the copy's icon picture has an image of its own";
+    EXPECT_EQ(getImageWidth(cloned->image), 16u);
+    // Attaching the copy makes its icon anew, which lets go of the image the copy held.
+    ASSERT_EQ(second.attach(copy), 1);
+    EXPECT_NE(first.iconOf(copy)->image, original->image);
+    EXPECT_EQ(getImageWidth(original->image), 16u) << "the original's image is alive";
+    control::requestRedraw(addressOf(static_cast<Ex_Host*>(first.host)->icon));
+    pump();
+    auto* h = static_cast<Ex_Host*>(first.host);
+    EXPECT_TRUE(looksLike(pixelOf(h, 19, 14), kRed));
+    EXPECT_TRUE(looksLike(pixelOf(h, 19, 24), kBlue));
+    // Each window's end releases its own icon image once.
+    DestroyWindow(second.window);
+    DestroyWindow(first.window);
+    pump();
+    releaseObject(&copy);
+    releaseObject(&first.host);
+    releaseObject(&second.host);
+    DestroyIcon(redBlue);
+    DestroyIcon(other);
+}
+
 TEST(PictureIcon, AnIconWithoutAlphaTakesTheSystemsConversion) {
     HICON icon = makeIcon(0, 0);
     Scene s;
@@ -577,7 +632,75 @@ TEST(PictureLifecycle, DestroyStopsTheTimerAndGivesBackImageStreamAndMemory) {
     rt::release(gif);
 }
 
-TEST(PictureLifecycle, CloneDuplicatesTheBlocksAndSharesTheImage) {
+TEST(PictureLifecycle, PaintsAndFramesLeaveNothingBehind) {
+    rt::ByteBlock* framed = markedPng(10, kBlue, 2, 2, 6, 6, kGreen);
+    rt::ByteBlock* gif = animatedGif({1, 1, 1});
+    const Ex_Rect grid{2, 2, 8, 8};
+    struct Case {
+        const char* name;
+        rt::ByteBlock* bytes;
+        std::int32_t scaleMode;
+        const Ex_Rect* grid;
+        bool animate;
+    };
+    const Case cases[] = {
+        {"a nine-grid picture, repainted", framed, 3, &grid, false},
+        {"an animated picture, frame after frame", gif, 1, nullptr, true},
+        {"an animated nine-grid picture", gif, 3, &grid, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Scene s;
+        PictureCreateArgs args;
+        args.scaleMode = k.scaleMode;
+        args.nineGrid = k.grid;
+        args.animate = k.animate;
+        Handle h = s.create(k.bytes, args);
+        // Paints asked for, and (animated) the frames the timer brings meanwhile.
+        auto paintFor = [&](DWORD ms) {
+            const DWORD end = GetTickCount() + ms;
+            while (static_cast<LONG>(end - GetTickCount()) > 0) {
+                control::requestRedraw(h);
+                pumpFor(10);
+            }
+        };
+        paintFor(200);   // whatever GDI+ and the system keep for good is taken here
+        const std::size_t before = qorv_test::heapBytesInUse();
+        const int rawBefore = rawBlocksInUse();
+        paintFor(400);
+        EXPECT_EQ(qorv_test::heapBytesInUse(), before);
+        EXPECT_EQ(rawBlocksInUse(), rawBefore);
+    }
+    rt::release(framed);
+    rt::release(gif);
+}
+
+// A picture that user code destroys while its paint ends (here: when its transition starts).
+Handle destroyedOnTransitionStart = nullptr;
+void destroyOnTransitionStart(Handle control, Word message, Word, Word) {
+    if (message == Ex_MsgTransitionStart && control == destroyedOnTransitionStart) control::destroy(control);
+}
+
+TEST(PictureLifecycle, APictureDestroyedWhileItsPaintEndsGetsNoFrameTimer) {
+    Scene s;
+    rt::ByteBlock* gif = animatedGif({5, 5, 5});
+    rt::ByteBlock* other = animatedGif({7, 7});
+    Handle h = s.create(gif, PictureCreateArgs{});   // not animating: the one pending tick is stopped
+    pumpFor(100);
+    ASSERT_FALSE(frameTimerPending(s.host.window(), h));
+    destroyedOnTransitionStart = h;
+    control::subscribe(h, Ex_MsgTransitionStart, op(&destroyOnTransitionStart));
+    PictureImageArgs options;
+    options.transitionKind = 0;
+    rt::release(picture::image(h, other, 1, &options));
+    destroyedOnTransitionStart = nullptr;
+    EXPECT_EQ(pictureOf(h)->base.self, nullptr) << "destroyed by its subscriber";
+    EXPECT_FALSE(frameTimerPending(s.host.window(), h)) << "no timer for a destroyed picture";
+    rt::release(gif);
+    rt::release(other);
+}
+
+TEST(PictureLifecycle, CloneDuplicatesTheBlocksAndItsImage) {
     Scene s;
     rt::ByteBlock* gif = animatedGif({5, 7});
     const Ex_Rect grid{1, 1, 3, 3};
@@ -589,7 +712,8 @@ TEST(PictureLifecycle, CloneDuplicatesTheBlocksAndSharesTheImage) {
     ASSERT_NE(copy, nullptr);
     auto* c = static_cast<Ex_Picture*>(copy);
     Ex_Picture* p = pictureOf(h);
-    EXPECT_EQ(c->image, p->image);
+    EXPECT_NE(c->image, p->image);
+    EXPECT_EQ(picture::getFrameCount(c->image), 2u) << "the copy's own image keeps the frames";
     EXPECT_NE(c->imageBytes, p->imageBytes);
     EXPECT_EQ(rt::byteLength(c->imageBytes), rt::byteLength(p->imageBytes));
     EXPECT_NE(c->frameDelays, p->frameDelays);

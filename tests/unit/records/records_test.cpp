@@ -252,14 +252,14 @@ TEST(Clone, PictureDuplicatesItsBlocksAndSharesTheRest) {
     *p->base.bounds = {1, 2, 30, 40};
     p->base.tipText = rt::copyText("图片");
     p->nineGrid->right = 7;
-    p->image = reinterpret_cast<Gdiplus::GpImage*>(0x5678);
+    p->base.bitmap = reinterpret_cast<Gdiplus::GpBitmap*>(0x5678);
     rt::arrayItems(p->frameDelays)[1] = 20;
 
     std::size_t before = heapBytesInUse();
     void* copy = cloneBySlot(original);
     auto* c = static_cast<Ex_Picture*>(copy);
     EXPECT_EQ(c->base.table, p->base.table);
-    EXPECT_EQ(c->image, p->image);   // GDI+ objects are shared
+    EXPECT_EQ(c->base.bitmap, p->base.bitmap);   // the surface is shared (the image is not: picture_test)
     EXPECT_NE(c->base.bounds, p->base.bounds);
     EXPECT_EQ(std::memcmp(c->base.bounds, p->base.bounds, sizeof(Ex_RectF)), 0);
     EXPECT_NE(c->base.previousBounds, p->base.previousBounds);
@@ -274,10 +274,9 @@ TEST(Clone, PictureDuplicatesItsBlocksAndSharesTheRest) {
     EXPECT_NE(c->nineGrid, p->nineGrid);
     EXPECT_EQ(c->nineGrid->right, 7);
 
-    c->image = nullptr;
     releaseObject(&copy);
     EXPECT_EQ(heapBytesInUse(), before);   // the copy owned exactly its own blocks
-    p->image = nullptr;
+    p->base.bitmap = nullptr;
     releaseObject(&host);
 }
 
