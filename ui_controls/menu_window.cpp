@@ -182,7 +182,18 @@ void showMenuWindow(UiModule& module, HWND owner, Word x, Word y, Word width, rt
         args.showOption = 0;
         args.resizable = false;
         args.dragMove = false;
-        attachToWindow(&host, window, &args);
+        if (!attachToWindow(&host, window, &args)) {
+            // Without its host the window could show nothing and nobody could close it: no menu,
+            // as when no window could be made. The window goes without the menu's properties (the
+            // hook's own clean-up takes them), and a parent no longer names it as its submenu.
+            popupMessageHook(module, window, WM_DESTROY, 0, 0);
+            if (!isRoot && property(owner, kMenuSubmenuProperty) == reinterpret_cast<Word>(window))
+                setProperty(owner, kMenuSubmenuProperty, 0);
+            DestroyWindow(window);
+            window = nullptr;
+        }
+    }
+    if (window) {
         setMessageHook(&host, second ? op(&popupMessageHookProcRevision2) : op(&popupMessageHookProc));
         clearWindowStyleBits(window, 0x804B0);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -687,6 +688,92 @@ TEST_F(MenuTest, EveryPopupReleasesWhatItBuiltAlsoWhenAQuitEndsItsLoop) {
     EXPECT_EQ(qorv_test::heapBytesInUse(), afterFirstQuit);
     MSG quit;
     EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit is not posted again";
+}
+
+// ---------------------------------------------------------------------------------------------
+// A host that cannot attach. The test program's own calls of VirtualAlloc (through its import table)
+// fail for executable memory while `refuseExecutableMemory` is set: a host then cannot make its
+// window-procedure thunk and refuses to attach.
+
+bool refuseExecutableMemory = false;
+int refusedAllocations = 0;
+using VirtualAllocRoutine = LPVOID(WINAPI*)(LPVOID, SIZE_T, DWORD, DWORD);
+VirtualAllocRoutine realVirtualAlloc = nullptr;
+
+LPVOID WINAPI virtualAllocUnlessExecutable(LPVOID address, SIZE_T size, DWORD type, DWORD protect) {
+    constexpr DWORD kExecutable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                                  PAGE_EXECUTE_WRITECOPY;
+    if (refuseExecutableMemory && (protect & kExecutable)) {
+        ++refusedAllocations;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return realVirtualAlloc(address, size, type, protect);
+}
+
+// Points the program's import of `name` from `dll` at `routine`; returns what it pointed at before
+// (null when the program does not import it).
+void* replaceImport(const char* dll, const char* name, void* routine) {
+    auto* base = reinterpret_cast<unsigned char*>(GetModuleHandleW(nullptr));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
+            base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) != 0) continue;
+            DWORD protection = 0;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &protection);
+            void* previous = reinterpret_cast<void*>(slots->u1.Function);
+            slots->u1.Function = reinterpret_cast<ULONG_PTR>(routine);
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, protection, &protection);
+            return previous;
+        }
+    }
+    return nullptr;
+}
+
+// Closes a menu window that nobody else would ever close, and says so.
+bool watchdogFired = false;
+void CALLBACK closeLeftMenuWindows(HWND, UINT, UINT_PTR, DWORD) {
+    while (HWND left = FindWindowW(L"Ex_DirectUI", L"Ex_DirectUI_Menu")) {
+        watchdogFired = true;
+        DestroyWindow(left);
+    }
+}
+
+TEST_F(MenuTest, AMenuWhoseHostCannotAttachShowsNothingAndReturns) {
+    realVirtualAlloc = reinterpret_cast<VirtualAllocRoutine>(
+        replaceImport("kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(&virtualAllocUnlessExecutable)));
+    ASSERT_NE(realVirtualAlloc, nullptr);
+    for (int rev : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "revision " << rev);
+        Handle m = newMenu(rev);
+        add(m, "one", command(1));
+        popups.clear();
+        watchdogFired = false;
+        refusedAllocations = 0;
+        const UINT_PTR watchdog = SetTimer(nullptr, 0, 3000, &closeLeftMenuWindows);
+        refuseExecutableMemory = true;
+        menu::popup(m, nullptr, 20, 20);
+        refuseExecutableMemory = false;
+        KillTimer(nullptr, watchdog);
+        EXPECT_EQ(refusedAllocations, 1) << "the host's thunk, and nothing else, was refused";
+        EXPECT_FALSE(watchdogFired) << "the popup waited for a window nobody could see or close";
+        EXPECT_EQ(FindWindowW(L"Ex_DirectUI", L"Ex_DirectUI_Menu"), nullptr) << "no window is left";
+        EXPECT_TRUE(popups.empty()) << "nothing was shown";
+        // With the memory back the same menu pops up as usual.
+        afterPopup = closeAtOnce;
+        menu::popup(m, nullptr, 20, 20);
+        afterPopup = nullptr;
+        EXPECT_EQ(popups.size(), 1u);
+    }
+    replaceImport("kernel32.dll", "VirtualAlloc", reinterpret_cast<void*>(realVirtualAlloc));
 }
 
 }  // namespace
