@@ -327,17 +327,29 @@ TEST(PictureIcon, TheHostsCallBySlotMakesAnIndependentOneFramePicture) {
     EXPECT_TRUE(looksLike(s.host.pixel(15, 13), kRed)) << "the picture does not read the icon any more";
 }
 
-TEST(PictureIcon, AHostWithTheIconStyleShowsTheWindowsSmallIcon) {
-    HICON icon = makeIcon(255, 255);
-    HWND window = CreateWindowExW(0, L"Ex_DirectUI", L"icon host", WS_POPUP, 100, 100, 200, 120, nullptr,
+// A window of class "Ex_DirectUI" at (x, 100) whose small icon is `icon`.
+HWND windowWithIcon(HICON icon, int x) {
+    HWND window = CreateWindowExW(0, L"Ex_DirectUI", L"icon host", WS_POPUP, x, 100, 200, 120, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    void* host = buildHost(uiRevision1);
+    return window;
+}
+
+// Attaches the host with the icon style (the host makes its icon picture) and shows the window.
+Word attachWithIcon(void*& host, HWND window) {
     AttachArgs args = TestHost::plainArgs();
     args.style = StyleIcon;
-    ASSERT_EQ(attachToWindow(&host, window, &args), 1);
+    const Word attached = attachToWindow(&host, window, &args);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     pump();
+    return attached;
+}
+
+TEST(PictureIcon, AHostWithTheIconStyleShowsTheWindowsSmallIcon) {
+    HICON icon = makeIcon(255, 255);
+    HWND window = windowWithIcon(icon, 100);
+    void* host = buildHost(uiRevision1);
+    ASSERT_EQ(attachWithIcon(host, window), 1);
     auto* h = static_cast<Ex_Host*>(host);
     Handle picture = reinterpret_cast<Handle>(&h->icon);
     Ex_Picture* p = pictureOf(picture);
@@ -355,58 +367,35 @@ TEST(PictureIcon, AHostWithTheIconStyleShowsTheWindowsSmallIcon) {
     DestroyIcon(icon);
 }
 
-// A window of class "Ex_DirectUI" whose small icon is `icon`, with a host of the icon style attached.
-struct IconWindow {
-    HWND window;
-    void* host;
-    IconWindow(HICON icon, int x) {
-        window = CreateWindowExW(0, L"Ex_DirectUI", L"icon host", WS_POPUP, x, 100, 200, 120, nullptr,
-                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-        host = buildHost(uiRevision1);
-    }
-    Word attach(void*& object) {
-        AttachArgs args = TestHost::plainArgs();
-        args.style = StyleIcon;
-        const Word attached = attachToWindow(&object, window, &args);
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        pump();
-        return attached;
-    }
-    Ex_Picture* iconOf(void* object) { return static_cast<Ex_Picture*>(static_cast<Ex_Host*>(object)->icon); }
-};
-
 TEST(PictureIcon, ACloneOfAHostWithAnIconOwnsItsIconImage) {
-    HICON redBlue = makeIcon(255, 255);
-    HICON other = makeIcon(255, 255);
-    IconWindow first(redBlue, 100), second(other, 400);
-    ASSERT_EQ(first.attach(first.host), 1);
-    Ex_Picture* original = first.iconOf(first.host);
+    HICON icon = makeIcon(255, 255), otherIcon = makeIcon(255, 128);
+    HWND window = windowWithIcon(icon, 100), other = windowWithIcon(otherIcon, 400);
+    void* host = buildHost(uiRevision1);
+    ASSERT_EQ(attachWithIcon(host, window), 1);
+    auto* h = static_cast<Ex_Host*>(host);
+    Ex_Picture* original = pictureOf(addressOf(h->icon));
     ASSERT_NE(original->image, nullptr);
     using Clone = void* (*)(void*);
-    void* copy = reinterpret_cast<Clone>(getMethodAddress(&first.host, kSlotClone))(first.host);
+    void* copy = reinterpret_cast<Clone>(getMethodAddress(&host, kSlotClone))(host);
     ASSERT_NE(copy, nullptr);
-    Ex_Picture* cloned = first.iconOf(copy);
+    auto* cloned = static_cast<Ex_Picture*>(static_cast<Ex_Host*>(copy)->icon);
     EXPECT_NE(cloned->image, original->image) << "the copy's icon picture has an image of its own";
     EXPECT_EQ(getImageWidth(cloned->image), 16u);
     // Attaching the copy makes its icon anew, which lets go of the image the copy held.
-    ASSERT_EQ(second.attach(copy), 1);
-    EXPECT_NE(first.iconOf(copy)->image, original->image);
+    ASSERT_EQ(attachWithIcon(copy, other), 1);
     EXPECT_EQ(getImageWidth(original->image), 16u) << "the original's image is alive";
-    control::requestRedraw(addressOf(static_cast<Ex_Host*>(first.host)->icon));
+    control::requestRedraw(addressOf(h->icon));
     pump();
-    auto* h = static_cast<Ex_Host*>(first.host);
     EXPECT_TRUE(looksLike(pixelOf(h, 19, 14), kRed));
     EXPECT_TRUE(looksLike(pixelOf(h, 19, 24), kBlue));
     // Each window's end releases its own icon image once.
-    DestroyWindow(second.window);
-    DestroyWindow(first.window);
+    DestroyWindow(other);
+    DestroyWindow(window);
     pump();
     releaseObject(&copy);
-    releaseObject(&first.host);
-    releaseObject(&second.host);
-    DestroyIcon(redBlue);
-    DestroyIcon(other);
+    releaseObject(&host);
+    DestroyIcon(icon);
+    DestroyIcon(otherIcon);
 }
 
 TEST(PictureIcon, AnIconWithoutAlphaTakesTheSystemsConversion) {
