@@ -21,7 +21,6 @@ namespace {
 constexpr double kSame = 1e-7;
 
 Ex_Control* objectOf(Handle handle) { return handle ? static_cast<Ex_Control*>(*handle) : nullptr; }
-Ex_Host* hostObject(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
 
 // Created: it has its own handle and a host.
 bool isCreated(const Ex_Control* c) { return c && c->self && c->host; }
@@ -57,7 +56,7 @@ struct ListEnds {
 
 ListEnds containerOf(Ex_Control* c) {
     if (onHost(c)) {
-        Ex_Host* host = hostObject(c->host);
+        Ex_Host* host = hostOf(c->host);
         return host ? ListEnds{&host->firstChild, &host->lastChild} : ListEnds{nullptr, nullptr};
     }
     Ex_Control* parent = objectOf(c->parent);
@@ -250,7 +249,7 @@ void destroy(Handle self) {
     if (!c->self) return;   // the class destroyed it itself
     KillTimer(c->window, reinterpret_cast<UINT_PTR>(me) + 1);
 
-    if (Ex_Host* host = hostObject(c->host)) {
+    if (Ex_Host* host = hostOf(c->host)) {
         if (host->pressedControl == me) {
             if (host->capturing && GetCapture() == c->window) ReleaseCapture();
             host->pressedControl = nullptr;
@@ -300,7 +299,7 @@ Word disabled(Handle self, Word value, Word given) {
     if (given && c->disabled != (value ? 1 : 0)) {
         c->disabled = value ? 1 : 0;
         if (hasFocus(self)) {
-            if (Ex_Host* host = hostObject(c->host)) host->focusedControl = nullptr;
+            if (Ex_Host* host = hostOf(c->host)) host->focusedControl = nullptr;
             postEvent(self, Ex_MsgFocusOut, 0, 0);
         }
         postEvent(self, Ex_MsgMouseLeave, 0, 0);
@@ -321,7 +320,7 @@ Word hasFocus(Handle self) {
     if (!c) return 0;
     const Word answer = send(self, Ex_MsgQueryFocus, 0, 0);
     if (answer != -1) return answer == 1;
-    const Ex_Host* host = hostObject(c->host);
+    const Ex_Host* host = hostOf(c->host);
     return host && c->self && host->focusedControl == c->self;
 }
 
@@ -572,7 +571,7 @@ void CALLBACK transitionTick(HWND window, UINT, UINT_PTR timerId, DWORD) {
     Ex_Control* c = objectOf(self);
     c->transitionStep += 1;
     const Ex_RectF rect = boundsRecord(c);
-    blitDirtyRect(window, rect, host, hostObject(host)->bufferGraphics, true);
+    blitDirtyRect(window, rect, host, hostOf(host)->bufferGraphics, true);
     if (c->transitionStep < c->transitionSteps) return;
     KillTimer(window, timerId);
     releaseSnapshot(c);
@@ -617,7 +616,7 @@ void offsetChildRects(Handle control, int dx, int dy) {
 bool preparePaintState(Handle control, Ex_PaintState& state, const Ex_RectF& rect) {
     Ex_Control* c = objectOf(control);
     if (!c || !c->window || !c->host) return false;
-    const Ex_Host* host = hostObject(c->host);
+    const Ex_Host* host = hostOf(c->host);
     state.host = c->host;
     state.windowDc = host ? host->windowDc : nullptr;
     state.bufferDc = host ? host->bufferDc : nullptr;
@@ -643,7 +642,7 @@ bool beginControlPaint(Handle control, Ex_PaintState& state, const Ex_RectF* rec
     state.erase = erase ? 1 : 0;
     if (erase) {
         releaseSnapshot(c);
-        const Ex_Host* host = hostObject(c->host);
+        const Ex_Host* host = hostOf(c->host);
         const bool animates = c->transitionPeriod && c->transitionSteps && c->visible == 1 &&
                               c->redrawEnabled == 1;
         if (host && host->busy == 0 && animates) {
@@ -686,7 +685,7 @@ void endControlPaint(Handle control, Ex_PaintState& state) {
 }
 
 Handle getFocusCueControl(Handle host) {
-    const Ex_Host* h = hostObject(host);
+    const Ex_Host* h = hostOf(host);
     return h ? h->focusCueControl : nullptr;
 }
 

@@ -96,6 +96,11 @@ EX_FIELD_AT(Ex_Control, transitionSteps, 27);
 EX_FIELD_AT(Ex_Control, transitionKind, 28);
 inline constexpr int kControlFieldCount = 28;
 static_assert(sizeof(Ex_Control) == (kControlFieldCount + 1) * sizeof(Word));
+
+// The control a handle names; null for a null handle (a handle whose variable is empty gives null too).
+inline Ex_Control* controlOf(Handle control) {
+    return control ? static_cast<Ex_Control*>(*control) : nullptr;
+}
 // The numbers by which the shared routines of object_model.h reach these fields.
 EX_FIELD_AT(Ex_Control, parent, kControlParent);
 EX_FIELD_AT(Ex_Control, handlers, kControlHandlers);

@@ -137,11 +137,9 @@ rt::TextValue makeButtonTag(const std::int32_t* result, int answer, int position
 // Centres `length` in the reference span that starts at `start`.
 float centred(float start, float span, float length) { return start + (span - length) / 2; }
 
-Ex_Host* hostObject(Handle host) { return static_cast<Ex_Host*>(*host); }
-
 // The attach arguments of a box whose owner is itself a host window: the owner's look, borrowed.
 AttachArgs argumentsFromOwnerHost(Handle ownerHost, HWND owner, std::uint32_t style) {
-    const Ex_Host& o = *hostObject(ownerHost);
+    const Ex_Host& o = *hostOf(ownerHost);
     AttachArgs args;
     args.style = style;
     args.alpha = o.windowAlpha;

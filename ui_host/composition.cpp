@@ -8,39 +8,13 @@
 #include "ui_host/module.h"
 #include "ui_host/private_messages.h"
 #include "ui_host/text_image.h"
+#include "ui_controls/control_record.h"
 
 namespace ex {
 
 namespace gp = Gdiplus::DllExports;
 
 namespace {
-
-// Control fields read here, by number (the control classes live above this library).
-enum : int {
-    kVisible = 4,
-    kDisabled = 5,
-    kBounds = 10,
-    kFirstChild = kControlFirstChild,   // 14
-    kNextSibling = kControlNextSibling, // 17
-    kTransitionStep = 18,
-    kBitmap = 19,
-    kAlpha = 22,
-    kSnapshot = 23,
-    kTransitionPeriod = 24,
-    kTransitionSteps = 27,
-    kTransitionKind = 28,
-};
-
-// A 32-bit field sits in the low half of its word.
-std::int32_t int32Field(Handle control, int n) {
-    return static_cast<std::int32_t>(getRecordField(control, n));
-}
-template <class T>
-T* pointerField(Handle control, int n) {
-    return reinterpret_cast<T*>(getRecordField(control, n));
-}
-
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
 
 int truncated(float value) { return static_cast<int>(value); }
 
@@ -143,65 +117,64 @@ void drawSlide(int kind, const Ex_TransitionFrame& frame) {
     restoreClip(frame.graphics, saved);
 }
 
+// The graphics' visible clip bounds, as getVisibleClipBounds gives them, without a block.
+Ex_RectF visibleClipBounds(Gdiplus::GpGraphics* graphics) {
+    Ex_RectF bounds{};
+    if (graphics) gp::GdipGetVisibleClipBounds(graphics, reinterpret_cast<Gdiplus::GpRectF*>(&bounds));
+    return bounds;
+}
+
 void composeOne(Handle host, Handle control, const Ex_RectF& dirty, Gdiplus::GpGraphics* graphics,
                 Ex_TransitionFrame& frame) {
-    if (int32Field(control, kVisible) != 1) return;
-    const auto* bounds = pointerField<const Ex_RectF>(control, kBounds);
-    if (!bounds) return;
-    auto* rect = static_cast<Ex_RectF*>(copyRectFromAddress(bounds));
-    if (!rectsIntersect(dirty, *rect)) {
-        rt::release(rect);
-        return;
-    }
-    Ex_RectF* clip = getVisibleClipBounds(graphics);
-    frame.bitmap = pointerField<Gdiplus::GpBitmap>(control, kBitmap);
-    frame.snapshot = pointerField<Gdiplus::GpImage>(control, kSnapshot);
-    frame.rect = rect;
-    frame.clip = clip;
-    frame.step = int32Field(control, kTransitionStep);
-    frame.steps = int32Field(control, kTransitionSteps);
+    const Ex_Control* c = controlOf(control);
+    if (!c || c->visible != 1 || !c->bounds) return;
+    Ex_RectF rect = *c->bounds;
+    if (!rectsIntersect(dirty, rect)) return;
+    Ex_RectF clip = visibleClipBounds(graphics);
+    frame.bitmap = c->bitmap;
+    frame.snapshot = c->snapshot;
+    frame.rect = &rect;
+    frame.clip = &clip;
+    frame.step = c->transitionStep;
+    frame.steps = c->transitionSteps;
 
-    if (int32Field(control, kDisabled) != 0) {
+    if (c->disabled != 0) {
         // Answers are 32-bit values.
         const auto answer =
             static_cast<std::int32_t>(dispatchControlEvent(control, Ex_MsgDisabledAlpha, 0, 1));
         const double factor = answer == -1 ? 0.5 : 1.0;
-        const int alpha = static_cast<int>(getControlAlpha(control) * factor);
-        drawImageWithAlpha(graphics, pointerField<Gdiplus::GpImage>(control, kBitmap), *rect, alpha);
-    } else if (int32Field(control, kTransitionPeriod) != 0 && frame.steps != 0 &&
-               frame.step != frame.steps) {
+        if ((c = controlOf(control)))
+            drawImageWithAlpha(graphics, c->bitmap, rect, static_cast<int>(c->alpha * factor));
+    } else if (c->transitionPeriod != 0 && frame.steps != 0 && frame.step != frame.steps) {
         const Ex_DrawTransitionBlock data{frame.bufferDc, frame.graphics, frame.scratchDc,
                                           frame.scratchGraphics, frame.bitmap, frame.snapshot,
-                                          rect->x, rect->y, rect->width, rect->height,
-                                          clip->x, clip->y};
+                                          rect.x, rect.y, rect.width, rect.height,
+                                          clip.x, clip.y};
         rt::ByteBlock* block = rt::makeByteBlock(&data, sizeof data);
         const auto answer = static_cast<std::int32_t>(dispatchControlEvent(
             control, Ex_MsgDrawTransition, 0, reinterpret_cast<Word>(byteBlockData(block))));
         rt::release(block);
-        if (answer <= 0) {
+        if ((c = controlOf(control)) && answer <= 0) {
             // The control may have repainted while it answered: draw what it holds now.
-            frame.bitmap = pointerField<Gdiplus::GpBitmap>(control, kBitmap);
-            frame.snapshot = pointerField<Gdiplus::GpImage>(control, kSnapshot);
+            frame.bitmap = c->bitmap;
+            frame.snapshot = c->snapshot;
             drawControlTransition(control, frame);
         }
     } else {
-        drawImageWithAlpha(graphics, pointerField<Gdiplus::GpImage>(control, kBitmap), *rect,
-                           getControlAlpha(control));
+        drawImageWithAlpha(graphics, c->bitmap, rect, c->alpha);
     }
 
-    if (Handle child = pointerField<void*>(control, kFirstChild)) {
+    if (Handle child = c ? c->firstChild : nullptr) {
         Gdiplus::GpRegion* saved = copyClip(graphics);
-        setClipRect(graphics, *rect, Gdiplus::CombineModeIntersect);
+        setClipRect(graphics, rect, Gdiplus::CombineModeIntersect);
         composeControls(host, child, dirty, graphics);
         if (saved)
             restoreClip(graphics, saved);
         else
-            setClipRect(graphics, *clip);
+            setClipRect(graphics, clip);
     }
     frame.rect = nullptr;
     frame.clip = nullptr;
-    rt::release(rect);
-    rt::release(clip);
 }
 
 }  // namespace
@@ -235,8 +208,7 @@ void composeControls(Handle host, Handle first, const Ex_RectF& dirty, Gdiplus::
     frame.graphics = graphics;
     frame.scratchDc = module ? module->scratchDc : nullptr;
     frame.scratchGraphics = module ? module->scratchGraphics : nullptr;
-    for (Handle control = first; control;
-         control = pointerField<void*>(control, kNextSibling))
+    for (Handle control = first; controlOf(control); control = controlOf(control)->nextSibling)
         composeOne(host, control, dirty, graphics, frame);
 }
 
@@ -290,7 +262,7 @@ void drawImageUnscaled(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, c
 
 void drawControlTransition(Handle control, const Ex_TransitionFrame& frame) {
     if (!frame.rect || !frame.clip || frame.steps == 0) return;
-    const std::int32_t kind = int32Field(control, kTransitionKind);
+    const std::int32_t kind = controlOf(control)->transitionKind;
     if (kind == 0)
         drawCrossFade(control, frame);
     else if (kind >= 1 && kind <= 4)
@@ -336,7 +308,10 @@ Ex_RectF* getVisibleClipBounds(Gdiplus::GpGraphics* graphics) {
     return bounds;
 }
 
-int getControlAlpha(Handle control) { return int32Field(control, kAlpha); }
+int getControlAlpha(Handle control) {
+    const Ex_Control* c = controlOf(control);
+    return c ? c->alpha : 0;
+}
 
 HDC getHostWindowDc(Handle host) {
     const Ex_Host* h = hostOf(host);

@@ -26,8 +26,6 @@ namespace gp = Gdiplus::DllExports;
 
 namespace {
 
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
-
 Handle queueOf(Ex_Host* host) { return addressOf(host->redrawQueue); }
 
 // Releases every caption button object of field 47 and empties the array.

@@ -22,8 +22,6 @@ namespace gp = Gdiplus::DllExports;
 constexpr Gdiplus::ARGB kClearWhite = 0x00FFFFFF;   // 0xFFFFFF at alpha 0
 constexpr Gdiplus::ARGB kClearBlack = 0x00000000;
 
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
-
 // The host attached to the window now; null when there is none (or the window is gone).
 Ex_Host* attachedHost(HWND window) { return hostOf(findHostOfWindow(window)); }
 

@@ -9,8 +9,6 @@ namespace ex {
 
 namespace {
 
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
-
 // Stores a routine in the host field the member names.
 template <Operation Ex_Host::*field>
 void storeRoutine(Handle handle, Operation routine) {

@@ -9,38 +9,32 @@
 #include "ui_host/object_model.h"
 #include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
+#include "ui_controls/control_record.h"
 
 namespace ex {
 
 namespace {
 
-// Control fields read here by number.
-enum : int {
-    kVisible = 4,
-    kDisabled = 5,
-    kFocusable = 6,
-    kBounds = 10,
-    kTipText = 11,
-    kLastChild = 15,
-    kPrevSibling = 16,
-};
 constexpr Word kCaptionButtonType = 1;
 constexpr Word kControlTipText = -1;   // updateTooltip: the control's own tip text
 
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
+Handle nextSibling(Handle control) { return controlOf(control)->nextSibling; }
 
-Handle link(Handle control, int n) { return reinterpret_cast<Handle>(getRecordField(control, n)); }
-Word field(Handle control, int n) { return getRecordField(control, n); }
+bool isCandidateForTab(Handle control) {
+    const Ex_Control* c = controlOf(control);
+    return c->visible != 0 && c->focusable != 0 && c->type != kCaptionButtonType && c->disabled != 1;
+}
 
-bool isCandidateForTab(Handle c) {
-    return field(c, kVisible) != 0 && field(c, kFocusable) != 0 &&
-           field(c, kControlType) != kCaptionButtonType && field(c, kDisabled) != 1;
+// Visible (field 4 is 1) and enabled (field 5 is 0): what Enter, Space and mnemonic keys click.
+bool shownAndEnabled(Handle control) {
+    const Ex_Control* c = controlOf(control);
+    return c && c->visible == 1 && c->disabled == 0;
 }
 
 // The host's event routines (fields 54-63): (window, control, wParam, lParam, the control's type).
 void callRoutine(const Ex_Host* h, Operation routine, Handle control, Word wParam, Word lParam) {
     callAddress(routine, reinterpret_cast<Word>(h->window), reinterpret_cast<Word>(control), wParam,
-                lParam, field(control, kControlType));
+                lParam, getControlType(control));
 }
 
 // A control that is still in the host's tree (events may have destroyed it, or the whole window).
@@ -62,7 +56,7 @@ void toggleMaximize(HWND window) {
 }
 
 bool chainHolds(Handle first, Handle target) {
-    for (Handle c = first; c; c = link(c, kControlNextSibling)) {
+    for (Handle c = first; c; c = nextSibling(c)) {
         if (c == target) return true;
         if (Handle child = getFirstChild(c); child && chainHolds(child, target)) return true;
     }
@@ -90,15 +84,15 @@ void focusNextTopLevel(Handle host, Ex_Host* h) {
     if (!start) return;
     const Handle ancestor = topLevelOf(h, start);
     int count = 0;
-    for (Handle c = h->firstChild; c; c = link(c, kControlNextSibling)) ++count;
-    Handle candidate = ancestor == h->lastChild ? h->firstChild : link(ancestor, kControlNextSibling);
+    for (Handle c = h->firstChild; c; c = nextSibling(c)) ++count;
+    Handle candidate = ancestor == h->lastChild ? h->firstChild : nextSibling(ancestor);
     for (int i = 0; i < count && candidate; ++i) {
         if (candidate == focused) return;
         if (isCandidateForTab(candidate)) {
             if (candidate != h->focusedControl) host::setFocus(host, candidate, 1, 1);
             return;
         }
-        const Handle next = link(candidate, kControlNextSibling);
+        const Handle next = nextSibling(candidate);
         candidate = next ? next : h->firstChild;
     }
 }
@@ -116,7 +110,7 @@ void followCapture(Handle host, Ex_Host* h, Word message, Word wParam, Word lPar
     if (pressed && hit == pressed) {
         dispatchControlEvent(hit, Ex_MsgClick, reinterpret_cast<Word>(pressed), lParam);
         if (live(host, hit)) callRoutine(h, h->clickHandler, hit, wParam, lParam);
-    } else if (pressed && field(pressed, kVisible) == 1) {
+    } else if (pressed && controlOf(pressed)->visible == 1) {
         dispatchControlEvent(pressed, Ex_MsgMouseLeave, wParam, reinterpret_cast<Word>(hit));
         if (live(host, pressed)) callRoutine(h, h->mouseLeaveHandler, pressed, wParam, lParam);
         if (live(host, hit)) dispatchControlEvent(hit, Ex_MsgMouseEnter, wParam, reinterpret_cast<Word>(pressed));
@@ -145,13 +139,13 @@ void pressAt(Handle host, Ex_Host* h, Handle hit, Word wParam, Word lParam, int 
         return;
     }
     const bool captures = dispatchControlEvent(hit, Ex_MsgWantCapture, 0, 0) != -1 ||
-                          (live(host, hit) && field(hit, kFocusable) == 1);
+                          (live(host, hit) && controlOf(hit)->focusable == 1);
     if (captures && live(host, hit)) {
         callRoutine(h, h->mouseDownHandler, hit, wParam, lParam);
         if (live(host, hit)) {
             h->capturing = 1;
             h->pressedControl = hit;
-            if (field(hit, kFocusable) == 1 && hit != h->focusedControl) {
+            if (controlOf(hit)->focusable == 1 && hit != h->focusedControl) {
                 const Handle old = h->focusedControl;
                 h->focusedControl = hit;
                 h->focusCueControl = nullptr;
@@ -185,11 +179,11 @@ Word updateTooltip(Handle host, Handle control, Word text) {
     Ex_ToolInfo* tool = h->toolInfo;
     const auto tip = reinterpret_cast<LPARAM>(tool);
     SendMessageA(h->tooltipWindow, TTM_DELTOOLA, 0, tip);
-    const char* shown = text == kControlTipText ? reinterpret_cast<const char*>(field(control, kTipText))
-                                                : reinterpret_cast<const char*>(text);
+    const Ex_Control* c = controlOf(control);
+    const char* shown = text == kControlTipText ? c->tipText : reinterpret_cast<const char*>(text);
     if (!shown || !*shown) return 0;
     SendMessageA(h->tooltipWindow, TTM_ADDTOOLA, 0, tip);
-    rt::release(rectFromRectF(*reinterpret_cast<const Ex_RectF*>(field(control, kBounds)), tool->rect));
+    if (c->bounds) rt::release(rectFromRectF(*c->bounds, tool->rect));
     rt::TextValue copy = rt::copyText(shown);
     rt::release(tool->text);
     tool->text = copy;
@@ -207,8 +201,7 @@ Word handleMnemonic(Handle host, Word message, Word wParam, Word lParam) {
         const auto* entry = reinterpret_cast<const Ex_HotKey*>(rt::arrayItems(h->hotKeys)[i]);
         if (!entry || foldCase(entry->key) != key) continue;
         const Handle control = entry->control;
-        if (!live(host, control) || field(control, kVisible) != 1 || field(control, kDisabled) != 0)
-            continue;
+        if (!live(host, control) || !shownAndEnabled(control)) continue;
         dispatchControlEvent(control, Ex_MsgClick, 0, 0);
         if (live(host, control)) callRoutine(h, h->clickHandler, control, wParam, lParam);
         return 1;
@@ -226,8 +219,7 @@ Word handleKey(Handle host, Word message, Word wParam, Word lParam) {
         focusNextTopLevel(host, h);
     } else if (wParam == VK_RETURN || wParam == VK_SPACE) {
         const Handle target = h->focusedControl;
-        if (!live(host, target) || field(target, kVisible) != 1 || field(target, kDisabled) != 0)
-            return 0;
+        if (!live(host, target) || !shownAndEnabled(target)) return 0;
         dispatchControlEvent(target, Ex_MsgClick, 0, 0);
         if (live(host, target)) callRoutine(h, h->clickHandler, target, 0, 0);
     }
@@ -275,7 +267,7 @@ Word handleMouse(Handle host, Word message, Word wParam, Word lParam) {
     }
     Handle hit = controlFromPoint(h->lastChild, x, y);
     const Handle hovered = h->hoveredControl;
-    if (hovered && hovered != hit && live(host, hovered) && field(hovered, kVisible) == 1) {
+    if (hovered && hovered != hit && live(host, hovered) && controlOf(hovered)->visible == 1) {
         dispatchControlEvent(hovered, Ex_MsgMouseLeave, wParam, reinterpret_cast<Word>(hit));
         if (live(host, hovered)) callRoutine(h, h->mouseLeaveHandler, hovered, wParam, lParam);
         if (!live(host, hit)) hit = nullptr;
@@ -331,8 +323,8 @@ Word dragMove(Handle host, Word value, Word given) {
 Word setFocus(Handle host, Handle control, Word byKeyboard, Word given) {
     Ex_Host* h = hostOf(host);
     if (!h || !live(host, control)) return 0;
-    if (field(control, kDisabled) != 0 || field(control, kVisible) != 1 ||
-        field(control, kFocusable) != 1 || field(control, kControlType) == kCaptionButtonType ||
+    const Ex_Control* c = controlOf(control);
+    if (c->disabled != 0 || c->visible != 1 || c->focusable != 1 || c->type == kCaptionButtonType ||
         control == h->focusedControl)
         return 0;
     const Handle old = h->focusedControl;
@@ -360,12 +352,12 @@ void fillHostInputSlots(ClassTable<HostSlotCount>& table) {
 }
 
 Handle controlFromPoint(Handle last, int x, int y) {
-    for (Handle c = last; c; c = link(c, kPrevSibling)) {
-        if (field(c, kVisible) != 1 || field(c, kDisabled) != 0) continue;
-        const auto* bounds = reinterpret_cast<const Ex_RectF*>(field(c, kBounds));
-        if (!bounds || !rectContainsPoint(*bounds, x, y)) continue;
-        const Handle deeper = controlFromPoint(link(c, kLastChild), x, y);
-        return deeper ? deeper : c;
+    for (Handle handle = last; handle; handle = controlOf(handle)->prevSibling) {
+        const Ex_Control* c = controlOf(handle);
+        if (c->visible != 1 || c->disabled != 0) continue;
+        if (!c->bounds || !rectContainsPoint(*c->bounds, x, y)) continue;
+        const Handle deeper = controlFromPoint(c->lastChild, x, y);
+        return deeper ? deeper : handle;
     }
     return nullptr;
 }
@@ -412,7 +404,15 @@ int resizeHitTest(Word lParam, int width, int height) {
     return zone;
 }
 
-Handle getControlParent(Handle control) { return link(control, kControlParent); }
+Handle getControlParent(Handle control) {
+    const Ex_Control* c = controlOf(control);
+    return c ? c->parent : nullptr;
+}
+
+Word getControlType(Handle control) {
+    const Ex_Control* c = controlOf(control);
+    return c ? c->type : 0;
+}
 
 Ex_Rect* rectFromRectF(const Ex_RectF& rect, Ex_Rect& target) {
     target.left = static_cast<std::int32_t>(rect.x);

@@ -68,6 +68,8 @@ void focusWindow(HWND window);
 int resizeHitTest(Word lParam, int width, int height);
 // Field 3 of the control.
 Handle getControlParent(Handle control);
+// Field 13 of the control (its Ex_ControlType); 0 for no control.
+Word getControlType(Handle control);
 // The rectangle as whole-pixel edges (truncated toward zero) written into `target`; returns a new copy
 // of it (the caller frees it, rt::release).
 Ex_Rect* rectFromRectF(const Ex_RectF& rect, Ex_Rect& target);

@@ -14,6 +14,7 @@
 #include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
 #include "ui_host/text_image.h"
+#include "ui_controls/control_record.h"
 
 namespace ex {
 
@@ -21,16 +22,11 @@ namespace gp = Gdiplus::DllExports;
 
 namespace {
 
-// Control fields read here, by number (the control classes live above this library).
-enum : int { kVisible = 4, kDisabled = 5, kBounds = 10, kAlpha = 22, kBitmap = 19 };
-
 constexpr std::uint32_t kNoColour = 0xFFFFFFFFu;   // -1
 
 // Frame colours (0x00BBGGRR) and alphas.
 constexpr std::uint32_t kOutline1 = 0x606060, kOutline2 = 0xFFFFFF;
 constexpr int kOutline1Alpha = 204, kOutline2Alpha = 102;
-
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
 
 float truncated(double value) { return static_cast<float>(std::trunc(value)); }
 
@@ -365,19 +361,17 @@ void drawFrameRings(Gdiplus::GpGraphics* graphics, const Ex_RectF& rect, bool ro
 }
 
 void drawAllControls(Handle first, Gdiplus::GpGraphics* graphics, bool notify) {
-    for (Handle control = first; control;
-         control = reinterpret_cast<Handle>(getRecordField(control, kControlNextSibling))) {
-        if (getRecordField(control, kVisible) != 1) continue;
+    for (Handle control = first; controlOf(control); control = controlOf(control)->nextSibling) {
+        if (controlOf(control)->visible != 1) continue;
         if (notify) dispatchControlEvent(control, Ex_MsgBackgroundChanged, 0, 0);
-        int alpha = static_cast<std::int32_t>(getRecordField(control, kAlpha));
-        if (getRecordField(control, kDisabled) == 1 &&
+        int alpha = controlOf(control)->alpha;
+        if (controlOf(control)->disabled == 1 &&
             dispatchControlEvent(control, Ex_MsgDisabledAlpha, 0, 1) == -1)
             alpha = static_cast<int>(alpha * 0.5);
-        const auto* bounds = reinterpret_cast<const Ex_RectF*>(getRecordField(control, kBounds));
-        auto* bitmap = reinterpret_cast<Gdiplus::GpImage*>(getRecordField(control, kBitmap));
-        if (!bounds) continue;
-        const Ex_RectF rect = *bounds;
-        if (bitmap) drawImageWithAlpha(graphics, bitmap, rect, alpha);
+        const Ex_Control* c = controlOf(control);
+        if (!c || !c->bounds) continue;
+        const Ex_RectF rect = *c->bounds;
+        if (c->bitmap) drawImageWithAlpha(graphics, c->bitmap, rect, alpha);
         if (Handle child = getFirstChild(control)) {
             Ex_RectF* saved = getVisibleClipBounds(graphics);
             setClipRect(graphics, rect, Gdiplus::CombineModeIntersect);

@@ -201,6 +201,9 @@ EX_FIELD_AT(Ex_Host, sizeHandler, 64);
 static_assert(sizeof(Ex_Host) == 65 * sizeof(Word));
 EX_FIELD_AT(Ex_Host, firstChild, kHostFirstChild);   // as object_model.h reaches it
 
+// The host a handle names; null for a null handle (a handle whose variable is empty gives null too).
+inline Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
+
 // Slots of the host's class table, in slot order.
 enum HostSlot : int {
     HostReleaseMembers,

@@ -12,23 +12,17 @@
 #include "ui_host/host_record.h"
 #include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
+#include "ui_controls/control_record.h"
 
 namespace ex {
 
 namespace {
 
-// Control fields read here, by number (the control classes live above this library).
-enum : int { kControlWindow = 1, kControlCursor = 8, kControlBounds = 10, kControlPreviousBounds = 26 };
-
-Ex_Host* hostOf(Handle host) { return host ? static_cast<Ex_Host*>(*host) : nullptr; }
-
-Word typeOf(Handle control) { return getRecordField(control, kControlType); }
-
 // Recomposes and presents one rectangle of a control (a copy, so the control may change it).
-void recompose(Ex_Host* host, Handle handle, Handle control, int field) {
-    const auto* rect = reinterpret_cast<const Ex_RectF*>(getRecordField(control, field));
-    if (!rect) return;
-    const Ex_RectF copy = *rect;
+void recompose(Ex_Host* host, Handle handle, Handle control, Ex_RectF* Ex_Control::*rectangle) {
+    const Ex_Control* c = controlOf(control);
+    if (!c || !(c->*rectangle)) return;
+    const Ex_RectF copy = *(c->*rectangle);
     blitDirtyRect(host->window, copy, handle, host->bufferGraphics, true);
 }
 
@@ -47,7 +41,7 @@ void mouseLeft(Ex_Host* host, WPARAM wParam, LPARAM lParam) {
     if (Handle hovered = host->hoveredControl) {
         dispatchControlEvent(hovered, Ex_MsgMouseLeave, static_cast<Word>(wParam), lParam);
         callAddress(host->mouseLeaveHandler, reinterpret_cast<Word>(host->window),
-                    reinterpret_cast<Word>(hovered), 0, 0, typeOf(hovered));
+                    reinterpret_cast<Word>(hovered), 0, 0, getControlType(hovered));
         host->hoveredControl = nullptr;
     }
 }
@@ -81,11 +75,11 @@ LRESULT setText(Ex_Host* host, UINT message, WPARAM wParam, LPARAM lParam) {
 // The control may have been destroyed since the event was posted: it is delivered only to a control
 // that is still in this host's tree. The block is freed either way.
 LRESULT deliverEvent(Handle host, WPARAM wParam, LPARAM lParam) {
-    auto* block = reinterpret_cast<Word*>(lParam);
+    auto* block = reinterpret_cast<Ex_EventBlock*>(lParam);
     if (!block) return 0;
     const auto control = reinterpret_cast<Handle>(wParam);
     const Word answer = isHostControl(host, control)
-                            ? dispatchControlEvent(control, static_cast<UINT>(block[0]), block[1], block[2])
+                            ? dispatchControlEvent(control, block->message, block->wParam, block->lParam)
                             : 0;
     freeRawMemory(block);
     return answer;
@@ -99,8 +93,8 @@ LRESULT controlMoved(Ex_Host* host, Handle handle, WPARAM wParam, LPARAM lParam)
     if (lParam != 1) return 1;
     if (host->busy == 1) return 0;
     if (known) {
-        recompose(host, handle, control, kControlPreviousBounds);
-        recompose(host, handle, control, kControlBounds);
+        recompose(host, handle, control, &Ex_Control::previousBounds);
+        recompose(host, handle, control, &Ex_Control::bounds);
     }
     return 1;
 }
@@ -148,8 +142,8 @@ LRESULT CALLBACK windowProc(Handle handle, UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) != window) break;
-        if (auto cursor = reinterpret_cast<HCURSOR>(getRecordField(host->hoveredControl, kControlCursor)))
-            SetCursor(cursor);
+        if (const Ex_Control* hovered = controlOf(host->hoveredControl); hovered && hovered->cursor)
+            SetCursor(hovered->cursor);
         else
             SetCursor(host->cursor);
         return 1;
@@ -236,13 +230,12 @@ void queueRedraw(Handle handle, const Ex_RectF* rect, Word mode) {
 }
 
 void sendControlEvent(Handle control, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto window = reinterpret_cast<HWND>(getRecordField(control, kControlWindow));
+    const Ex_Control* c = controlOf(control);
+    HWND window = c ? c->window : nullptr;
     if (!window || !IsWindow(window)) return;
-    auto* block = static_cast<Word*>(allocRawMemory(3 * sizeof(Word)));
+    auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
     if (!block) return;
-    block[0] = message;
-    block[1] = static_cast<Word>(wParam);
-    block[2] = lParam;
+    *block = {message, wParam, lParam};
     SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control), reinterpret_cast<LPARAM>(block));
 }
 

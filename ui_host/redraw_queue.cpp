@@ -38,8 +38,6 @@ Ex_RedrawQueue* queueOf(Handle handle) {
     return handle ? static_cast<Ex_RedrawQueue*>(*handle) : nullptr;
 }
 
-const Ex_Host* hostOf(Handle host) { return host ? static_cast<const Ex_Host*>(*host) : nullptr; }
-
 template <std::size_t N>
 ClassTable<N> queueTable(UiModule& module) {
     ClassTable<N> table = classTable<N>(module, "Ex_RedrawQueue", op(&releaseRedrawQueueMembers),

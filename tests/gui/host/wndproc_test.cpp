@@ -173,10 +173,8 @@ TEST_F(WindowProcTest, EventsReachControlsAndTheirBlocksAreFreed) {
     deliveries.clear();
     eventAnswer = 77;
 
-    auto* block = static_cast<Word*>(allocRawMemory(3 * sizeof(Word)));
-    block[0] = WM_USER + 1;
-    block[1] = 5;
-    block[2] = 6;
+    auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
+    *block = {WM_USER + 1, 5, 6};
     EXPECT_EQ(SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control.handle()),
                            reinterpret_cast<LPARAM>(block)),
               77);
@@ -192,7 +190,7 @@ TEST_F(WindowProcTest, EventsReachControlsAndTheirBlocksAreFreed) {
     // is delivered.
     for (Handle target : {Handle{}, gone.handle()}) {
         deliveries.clear();
-        block = static_cast<Word*>(allocRawMemory(3 * sizeof(Word)));
+        block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
         EXPECT_EQ(SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(target),
                                reinterpret_cast<LPARAM>(block)),
                   0);
