@@ -41,24 +41,6 @@ void flushGraphics(Gdiplus::GpGraphics* graphics) {
     if (graphics) gp::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
 }
 
-// The graphics' current clip as a new region (null when GDI+ gives none); the caller deletes it.
-Gdiplus::GpRegion* copyClip(Gdiplus::GpGraphics* graphics) {
-    Gdiplus::GpRegion* region = nullptr;
-    if (!graphics || gp::GdipCreateRegion(&region) != Gdiplus::Ok) return nullptr;
-    if (gp::GdipGetClip(graphics, region) != Gdiplus::Ok) {
-        gp::GdipDeleteRegion(region);
-        return nullptr;
-    }
-    return region;
-}
-
-// Puts a clip saved with copyClip back and deletes the copy.
-void restoreClip(Gdiplus::GpGraphics* graphics, Gdiplus::GpRegion* saved) {
-    if (!saved) return;
-    setClipRegion(graphics, saved, Gdiplus::CombineModeReplace);
-    gp::GdipDeleteRegion(saved);
-}
-
 // The colour matrix that keeps colours and scales alpha.
 Gdiplus::ColorMatrix alphaMatrix(int alpha) {
     Gdiplus::ColorMatrix matrix{};
@@ -185,6 +167,9 @@ void blitDirtyRect(HWND window, const Ex_RectF& dirty, Handle host, Gdiplus::GpG
     if (!h || h->busy != 0) return;
     const Ex_Rect pixels = pixelCover(dirty);
     const Ex_RectF area = rectFFrom(pixels);
+    // A redraw at once may run inside another composition (a control that asks for it while it is
+    // drawn): that composition gets its clip back at the end.
+    Gdiplus::GpRegion* enclosing = copyClip(graphics);
     if (h->clipRegion) {
         setClipRegion(graphics, h->clipRegion, Gdiplus::CombineModeReplace);
         setClipRect(graphics, area, Gdiplus::CombineModeIntersect);
@@ -195,7 +180,10 @@ void blitDirtyRect(HWND window, const Ex_RectF& dirty, Handle host, Gdiplus::GpG
     BitBlt(h->bufferDc, pixels.left, pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top,
            h->backgroundDc, pixels.left, pixels.top, SRCCOPY);
     composeControls(host, h->firstChild, area, graphics);
-    resetClip(graphics);
+    if (enclosing)
+        restoreClip(graphics, enclosing);
+    else
+        resetClip(graphics);
     flushGraphics(graphics);
     if (present) presentRect(window, host, area, 255);
 }
@@ -299,6 +287,22 @@ void setClipRect(Gdiplus::GpGraphics* graphics, const Ex_RectF& rect, Gdiplus::C
 
 void resetClip(Gdiplus::GpGraphics* graphics) {
     if (graphics) gp::GdipResetClip(graphics);
+}
+
+Gdiplus::GpRegion* copyClip(Gdiplus::GpGraphics* graphics) {
+    Gdiplus::GpRegion* region = nullptr;
+    if (!graphics || gp::GdipCreateRegion(&region) != Gdiplus::Ok) return nullptr;
+    if (gp::GdipGetClip(graphics, region) != Gdiplus::Ok) {
+        gp::GdipDeleteRegion(region);
+        return nullptr;
+    }
+    return region;
+}
+
+void restoreClip(Gdiplus::GpGraphics* graphics, Gdiplus::GpRegion* saved) {
+    if (!saved) return;
+    setClipRegion(graphics, saved, Gdiplus::CombineModeReplace);
+    gp::GdipDeleteRegion(saved);
 }
 
 Ex_RectF* getVisibleClipBounds(Gdiplus::GpGraphics* graphics) {

@@ -63,7 +63,9 @@ static_assert(sizeof(void*) != 4 || sizeof(Ex_DrawTransitionBlock) == 48);
 // is taken over the whole pixels it touches (from floor(x) to ceil(x + width), likewise in y), so a
 // rectangle at fractional coordinates is restored, composed and presented over the same pixels. The
 // graphics is clipped to the host's clip region (field 35) and that rectangle while the controls are
-// drawn, and its clip is reset at the end. Nothing happens while the host is busy.
+// drawn; at the end the graphics gets back the clip it had before (none outside a composition), so a
+// redraw at once inside another composition leaves that one its clip. Nothing happens while the host
+// is busy.
 void blitDirtyRect(HWND window, const Ex_RectF& dirty, Handle host, Gdiplus::GpGraphics* graphics,
                    bool present);
 
@@ -110,6 +112,11 @@ void setClipRect(Gdiplus::GpGraphics* graphics, const Ex_RectF& rect,
 void resetClip(Gdiplus::GpGraphics* graphics);
 // New record of the graphics' visible clip bounds; the caller frees it (rt::release).
 Ex_RectF* getVisibleClipBounds(Gdiplus::GpGraphics* graphics);
+// The graphics' current clip as a new region (null when GDI+ gives none), for restoreClip: unlike the
+// visible clip bounds it keeps a rounded host region as it is.
+Gdiplus::GpRegion* copyClip(Gdiplus::GpGraphics* graphics);
+// Puts a clip saved with copyClip back and deletes the copy; nothing for a null copy.
+void restoreClip(Gdiplus::GpGraphics* graphics, Gdiplus::GpRegion* saved);
 
 // Control field 22 (0-255).
 int getControlAlpha(Handle control);

@@ -373,11 +373,12 @@ void drawAllControls(Handle first, Gdiplus::GpGraphics* graphics, bool notify) {
         const Ex_RectF rect = *c->bounds;
         if (c->bitmap) drawImageWithAlpha(graphics, c->bitmap, rect, alpha);
         if (Handle child = getFirstChild(control)) {
-            Ex_RectF* saved = getVisibleClipBounds(graphics);
+            // The clip comes back as the region it was, so that the host's rounded region stays in
+            // force for the later siblings.
+            Gdiplus::GpRegion* saved = copyClip(graphics);
             setClipRect(graphics, rect, Gdiplus::CombineModeIntersect);
             drawAllControls(child, graphics, notify);
-            if (saved) setClipRect(graphics, *saved, Gdiplus::CombineModeReplace);
-            rt::release(saved);
+            restoreClip(graphics, saved);
         }
     }
 }

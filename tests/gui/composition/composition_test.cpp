@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host_fixture.h"
+#include "ui_host/host_paint.h"
 #include "ui_host/text_image.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(Composition, ChildrenAreClippedToTheirParent) {
 }
 
 // A rounded host clips controls to its region; a control with children in front of a later sibling
-// must leave that region in force for the sibling.
+// must leave that region in force for the sibling, in a partial redraw and in the full repaint.
 TEST_F(Composition, HostClipRegionStaysInForceForSiblingsAfterAControlWithChildren) {
     host.host().clipRegion = regionWithout({180, 0, 20, 10});
     ASSERT_NE(host.host().clipRegion, nullptr);
@@ -162,11 +163,48 @@ TEST_F(Composition, HostClipRegionStaysInForceForSiblingsAfterAControlWithChildr
     Handle parent = controls.add(1, {100, 0, 50, 50}, kGreen);
     controls.add(2, {110, 10, 10, 10}, kRed, parent);
     controls.add(3, {150, 0, 50, 50}, kWhite);   // covers the cut-out corner
-    host.blitAll();
-    EXPECT_EQ(host.buffer.at(115, 15), kRed);
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+    } cases[] = {
+        {"partial redraw", [&] { host.blitAll(); }},
+        {"full repaint",
+         [&] {
+             setClipRegion(host.graphics(), host.host().clipRegion, Gdiplus::CombineModeReplace);
+             drawAllControls(host.host().firstChild, host.graphics(), false);
+             resetClip(host.graphics());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.buffer.fill(kBlue);
+        c.draw();
+        EXPECT_EQ(host.buffer.at(115, 15), kRed);
+        EXPECT_EQ(host.buffer.at(170, 30), kWhite);
+        EXPECT_EQ(host.buffer.at(190, 5), kBlue) << "the sibling drew into the region's cut-out";
+        EXPECT_EQ(host.buffer.at(190, 15), kWhite);
+    }
+}
+
+// A redraw composed at once while another composition runs (a control that asks for it while it is
+// drawn) leaves the enclosing composition its clip: the later sibling stays inside the dirty
+// rectangle and out of the host region's cut-out.
+TEST_F(Composition, ANestedRedrawLeavesTheEnclosingClipInForce) {
+    host.host().clipRegion = regionWithout({180, 0, 20, 10});
+    ASSERT_NE(host.host().clipRegion, nullptr);
+    Handle asks = controls.add(1, {0, 0, 20, 20}, kRed);
+    Controls::of(asks).disabled = 1;   // consulted while it is drawn
+    controls.add(2, {150, 0, 50, 50}, kWhite);
+    int nested = 0;
+    onConsulted[1] = [&](const Consultation& c) {
+        if (c.message == Ex_MsgDisabledAlpha && nested++ == 0) host.blit({0, 60, 10, 10});
+    };
+    host.buffer.fill(kGreen);
+    host.blit({0, 0, 185, 100});
+    EXPECT_EQ(nested, 1);
     EXPECT_EQ(host.buffer.at(170, 30), kWhite);
-    EXPECT_EQ(host.buffer.at(190, 5), kBlue) << "the sibling drew into the region's cut-out";
-    EXPECT_EQ(host.buffer.at(190, 15), kWhite);
+    EXPECT_EQ(host.buffer.at(182, 5), kBlue) << "the sibling drew into the region's cut-out";
+    EXPECT_EQ(host.buffer.at(190, 30), kGreen) << "the sibling drew outside the dirty rectangle";
 }
 
 // A dirty rectangle at fractional coordinates is restored over every pixel it touches, so a
