@@ -597,7 +597,7 @@ void postInvalidateControl(HWND window, Handle control, Word mode) {
     const Ex_Control* c = objectOf(control);
     if (!c || !c->bounds || !window || !findHostOfWindow(window)) return;
     void* copy = copyRectFromAddress(c->bounds);
-    if (!PostMessageW(window, Ex_MsgInvalidate, static_cast<WPARAM>(mode),
+    if (!PostMessageW(window, Ex_MsgPostedInvalidate, static_cast<WPARAM>(mode),
                       reinterpret_cast<LPARAM>(copy)))
         rt::release(copy);
 }

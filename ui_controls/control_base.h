@@ -143,8 +143,9 @@ Word afterPaint(Handle self, Ex_PaintState* state);    // slot 39: empty
 // For each control of the chain: its descendants first, then its destroy (slot 7).
 void destroyControlTree(Handle first);
 // Posts the host window a request to recompose the control's rectangle (default mode: at once). The
-// message carries its own copy of the rectangle (see host_input.h), so the control may change or go
-// away before the request is handled. Nothing is posted for a window without a host.
+// message (Ex_MsgPostedInvalidate) carries its own copy of the rectangle, which the host frees, so the
+// control may change or go away before the request is handled. Nothing is posted for a window without
+// a host.
 void postInvalidateControl(HWND window, Handle control, Word mode = 1);
 // Moves every descendant's rectangle by (-dx, -dy), in each descendant's own record.
 void offsetChildRects(Handle control, int dx, int dy);

@@ -351,7 +351,7 @@ void detach(Handle handle, HWND) {
     host->backgroundImage = nullptr;
 
     if (host->tooltipWindow) {
-        SendMessageW(host->tooltipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(host->toolInfo));
+        sendToolMessage(host->tooltipWindow, TTM_DELTOOLW, *host->toolInfo);
         DestroyWindow(host->tooltipWindow);
     }
     host->tooltipWindow = nullptr;
@@ -395,10 +395,16 @@ void handleSize(Handle handle, HWND window, Word sizeKind, Word) {
     if (!host || sizeKind == SIZE_MINIMIZED) return;
     RECT frame{};
     GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
     if (width == host->size->width && height == host->size->height) return;
     *host->size = {width, height};
     callAddress(host->sizeHandler, reinterpret_cast<Word>(window), width, height);
+    // The routine may have resized the window (its WM_SIZE was handled meanwhile): the buffers are
+    // built for the size the window has now.
+    GetWindowRect(window, &frame);
+    width = frame.right - frame.left;
+    height = frame.bottom - frame.top;
+    *host->size = {width, height};
     recreateGraphics(window, host->windowDc, width, height, &host->bufferDc, &host->bufferGraphics,
                      &host->bufferBitmap, &host->bufferOldBitmap);
     createBackBuffer(window, host->windowDc, width, height, &host->backgroundDc,

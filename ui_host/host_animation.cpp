@@ -110,6 +110,13 @@ std::optional<int> roundDiameter(int frameStyle) {
     return frameStyle ? std::optional<int>(5) : std::nullopt;
 }
 
+// The fade buffer (fields 41-43) goes when the fade-in ends.
+void releaseFadeBuffer(HWND window, Ex_Host* host) {
+    freeBackBuffer(window, host->fadeDc, host->fadeBitmap, host->fadeOldBitmap);
+    host->fadeDc = nullptr;
+    host->fadeBitmap = host->fadeOldBitmap = nullptr;
+}
+
 }  // namespace
 
 void CALLBACK fadeInStep(HWND window, UINT, UINT_PTR timerId, DWORD) {
@@ -119,6 +126,10 @@ void CALLBACK fadeInStep(HWND window, UINT, UINT_PTR timerId, DWORD) {
     Ex_Host* host = findHostOfWindow(window) == handle ? hostOf(handle) : nullptr;
     if (!host || !host->bufferDc || !host->size) {
         KillTimer(window, timerId);
+        if (host) {   // nothing to blend from: the fade ends here, as at its last tick
+            releaseFadeBuffer(window, host);
+            host->busy = 0;
+        }
         return;
     }
     const int width = host->size->width, height = host->size->height;
@@ -134,9 +145,7 @@ void CALLBACK fadeInStep(HWND window, UINT, UINT_PTR timerId, DWORD) {
     if (host->fadeAlpha < 255) return;
 
     KillTimer(window, timerId);
-    freeBackBuffer(window, host->fadeDc, host->fadeBitmap, host->fadeOldBitmap);
-    host->fadeDc = nullptr;
-    host->fadeBitmap = host->fadeOldBitmap = nullptr;
+    releaseFadeBuffer(window, host);
     if (layered) presentLayered(window, host->bufferDc, *host->size);
     host->busy = 0;
 }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "platform/runtime/memory.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/value_array.h"
@@ -99,14 +101,24 @@ void focusNextTopLevel(Handle host, Ex_Host* h) {
 
 // The end of a capture, or a message during it: everything goes to the pressed control.
 void followCapture(Handle host, Ex_Host* h, Word message, Word wParam, Word lParam, int x, int y) {
-    if (live(host, h->pressedControl))
-        dispatchControlEvent(h->pressedControl, message, reinterpret_cast<Word>(h->pressedControl),
-                             lParam);
-    if (message != WM_LBUTTONUP) return;
-    if (live(host, h->pressedControl)) callRoutine(h, h->mouseUpHandler, h->pressedControl, wParam, lParam);
+    if (message != WM_LBUTTONUP) {
+        if (live(host, h->pressedControl))
+            dispatchControlEvent(h->pressedControl, message, reinterpret_cast<Word>(h->pressedControl),
+                                 lParam);
+        return;
+    }
+    // The release ends the capture before anyone hears of it: a control or routine that runs a nested
+    // message loop (a popup menu opened by a click) finds the host without a capture, so a release
+    // inside that loop is no second click.
+    Handle pressed = h->pressedControl;
+    h->capturing = 0;
+    h->pressedControl = nullptr;
+    if (live(host, pressed)) dispatchControlEvent(pressed, message, reinterpret_cast<Word>(pressed), lParam);
+    if (live(host, pressed)) callRoutine(h, h->mouseUpHandler, pressed, wParam, lParam);
     if (GetCapture() == h->window) ReleaseCapture();
     const Handle hit = controlFromPoint(h->lastChild, x, y);
-    const Handle pressed = live(host, h->pressedControl) ? h->pressedControl : nullptr;
+    if (!live(host, pressed)) pressed = nullptr;
+    h->hoveredControl = live(host, hit) ? hit : nullptr;
     if (pressed && hit == pressed) {
         dispatchControlEvent(hit, Ex_MsgClick, reinterpret_cast<Word>(pressed), lParam);
         if (live(host, hit)) callRoutine(h, h->clickHandler, hit, wParam, lParam);
@@ -117,9 +129,7 @@ void followCapture(Handle host, Ex_Host* h, Word message, Word wParam, Word lPar
         callRoutine(h, h->mouseEnterHandler, live(host, hit) ? hit : nullptr, wParam, lParam);
         host::updateTooltip(host, hit, kControlTipText);
     }
-    h->capturing = 0;
-    h->pressedControl = nullptr;
-    h->hoveredControl = live(host, hit) ? hit : nullptr;
+    if (h->hoveredControl == hit && !live(host, hit)) h->hoveredControl = nullptr;
 }
 
 // A left button-down outside a capture: focus, capture and the window's own reactions.
@@ -177,18 +187,17 @@ Word updateTooltip(Handle host, Handle control, Word text) {
     Ex_Host* h = hostOf(host);
     if (!h || !h->toolInfo || !live(host, control)) return 0;
     Ex_ToolInfo* tool = h->toolInfo;
-    const auto tip = reinterpret_cast<LPARAM>(tool);
-    SendMessageA(h->tooltipWindow, TTM_DELTOOLA, 0, tip);
+    sendToolMessage(h->tooltipWindow, TTM_DELTOOLW, *tool);
     const Ex_Control* c = controlOf(control);
     const char* shown = text == kControlTipText ? c->tipText : reinterpret_cast<const char*>(text);
     if (!shown || !*shown) return 0;
-    SendMessageA(h->tooltipWindow, TTM_ADDTOOLA, 0, tip);
+    sendToolMessage(h->tooltipWindow, TTM_ADDTOOLW, *tool);
     if (c->bounds) rt::release(rectFromRectF(*c->bounds, tool->rect));
     rt::TextValue copy = rt::copyText(shown);
     rt::release(tool->text);
     tool->text = copy;
-    SendMessageA(h->tooltipWindow, TTM_NEWTOOLRECTA, 0, tip);
-    SendMessageA(h->tooltipWindow, TTM_UPDATETIPTEXTA, 0, tip);
+    sendToolMessage(h->tooltipWindow, TTM_NEWTOOLRECTW, *tool);
+    sendToolMessage(h->tooltipWindow, TTM_UPDATETIPTEXTW, *tool);
     return 0;
 }
 
@@ -422,6 +431,20 @@ Ex_Rect* rectFromRectF(const Ex_RectF& rect, Ex_Rect& target) {
     return static_cast<Ex_Rect*>(copyRectFromAddress(&target));
 }
 
+void sendToolMessage(HWND tooltip, UINT message, const Ex_ToolInfo& tool) {
+    const std::wstring text = rt::wideString(tool.text);
+    TOOLINFOW info{};
+    info.cbSize = tool.size;
+    info.uFlags = tool.flags;
+    info.hwnd = tool.window;
+    info.uId = tool.toolId;
+    info.rect = {tool.rect.left, tool.rect.top, tool.rect.right, tool.rect.bottom};
+    info.hinst = tool.instance;
+    info.lpszText = tool.text ? const_cast<wchar_t*>(text.c_str()) : nullptr;
+    info.lParam = tool.appValue;
+    SendMessageW(tooltip, message, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 bool isHostControl(Handle host, Handle control) {
     const Ex_Host* h = hostOf(host);
     return h && control && chainHolds(h->firstChild, control);
@@ -429,10 +452,9 @@ bool isHostControl(Handle host, Handle control) {
 
 void drainPendingControlMessages(HWND window) {
     MSG message;
-    while (PeekMessageW(&message, window, Ex_MsgEvent, Ex_MsgEvent, PM_REMOVE))
-        freeRawMemory(reinterpret_cast<void*>(message.lParam));
-    while (PeekMessageW(&message, window, Ex_MsgInvalidate, Ex_MsgInvalidate, PM_REMOVE))
-        if (message.wParam == RedrawAtOnce) rt::release(reinterpret_cast<void*>(message.lParam));
+    for (UINT carrying : {UINT{Ex_MsgEvent}, UINT{Ex_MsgPostedInvalidate}})
+        while (PeekMessageW(&message, window, carrying, carrying, PM_REMOVE))
+            releaseCarriedBlock(message.message, message.lParam);
 }
 
 }  // namespace ex

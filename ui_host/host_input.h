@@ -3,8 +3,8 @@
 // host's event routines (fields 54-63), moving the window by its background, resizing it by its
 // border, Tab, Enter, Space and mnemonic keys, and the host's single tooltip tool.
 //
-// Controls are reached by number only (their fields 3-17 and dispatchControlEvent): this file links
-// no control class. Bounds are in the host window's client coordinates, which are its window
+// Controls are read through the control record shared by every class (fields 1-28) and reached
+// through dispatchControlEvent: this file links no control class. Bounds are in the host window's client coordinates, which are its window
 // coordinates (the host leaves no non-client area), so one point is tested against every level of the
 // tree.
 //
@@ -74,15 +74,20 @@ Word getControlType(Handle control);
 // of it (the caller frees it, rt::release).
 Ex_Rect* rectFromRectF(const Ex_RectF& rect, Ex_Rect& target);
 
+// Sends the tooltip window one of the tool messages (TTM_ADDTOOLW, TTM_DELTOOLW, TTM_NEWTOOLRECTW,
+// TTM_UPDATETIPTEXTW) with the host's tool: the wide form of the record, its GBK text converted to
+// UTF-16 with code page 936, so that the tip reads the same whatever the system's code page.
+void sendToolMessage(HWND tooltip, UINT message, const Ex_ToolInfo& tool);
+
 // True when the control is linked into the host's tree (top level or below). Only live controls are
 // read on the way, so any value may be asked about, also a handle whose control is gone.
 bool isHostControl(Handle host, Handle control);
 
 // Posted control messages that a host window may still have in its queue when the host detaches: an
-// Ex_MsgEvent carries an event block (raw memory) and an Ex_MsgInvalidate of mode 1 (RedrawAtOnce, only
-// ever posted, by a control's invalidate) carries its own copy of the rectangle (rt::allocate); the
-// window procedure frees both after handling them. `detach` calls this before the window goes, so
-// that neither is lost with the window.
+// Ex_MsgEvent carries an event block (raw memory) and an Ex_MsgPostedInvalidate its own copy of the
+// rectangle (rt::allocate); the window procedure frees both after handling them. `detach` calls this
+// before the window goes, so that neither is lost with the window. A posted Ex_MsgInvalidate stays in
+// the queue: its rectangle is the sender's.
 void drainPendingControlMessages(HWND window);
 
 }  // namespace ex

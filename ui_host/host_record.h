@@ -38,7 +38,8 @@ struct Ex_HotKey {
 };
 
 // The host's tooltip tool (host field 51), in the layout of the system's ANSI tool-information record
-// (TOOLINFOA up to lParam). The record owns its text.
+// (TOOLINFOA up to lParam). The record owns its text (GBK). The tooltip window is given the wide form
+// of it (sendToolMessage, host_input.h), with the text converted from GBK.
 struct Ex_ToolInfo {
     UINT size;
     UINT flags;
@@ -57,6 +58,9 @@ static_assert(offsetof(Ex_ToolInfo, size) == offsetof(TOOLINFOA, cbSize) &&
               offsetof(Ex_ToolInfo, instance) == offsetof(TOOLINFOA, hinst) &&
               offsetof(Ex_ToolInfo, text) == offsetof(TOOLINFOA, lpszText) &&
               offsetof(Ex_ToolInfo, appValue) == offsetof(TOOLINFOA, lParam));
+// The wide record has the same layout: only its text is UTF-16.
+static_assert(offsetof(TOOLINFOW, lpszText) == offsetof(TOOLINFOA, lpszText) &&
+              offsetof(TOOLINFOW, lParam) == offsetof(TOOLINFOA, lParam));
 // The value of the size field: the record up to and including lParam (44 in the 32-bit product).
 inline constexpr UINT kToolInfoSize = offsetof(TOOLINFOA, lParam) + sizeof(LPARAM);
 static_assert(sizeof(Ex_ToolInfo) == kToolInfoSize);

@@ -1,6 +1,7 @@
 #include "ui_host/host_wndproc.h"
 
 #include <cwchar>
+#include <set>
 
 #include "platform/runtime/memory.h"
 #include "platform/runtime/value_array.h"
@@ -26,6 +27,13 @@ void recompose(Ex_Host* host, Handle handle, Handle control, Ex_RectF* Ex_Contro
     blitDirtyRect(host->window, copy, handle, host->bufferGraphics, true);
 }
 
+// The windows whose close animation is playing. One thread: a second close request can only come
+// from inside the first one's animation.
+std::set<HWND>& closingWindows() {
+    static std::set<HWND> windows;
+    return windows;
+}
+
 void minMaxInfo(Ex_Host* host, MINMAXINFO* info) {
     WorkArea area{};
     getWorkArea(area);
@@ -46,7 +54,7 @@ void mouseLeft(Ex_Host* host, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void activated(Ex_Host* host, WPARAM wParam, LPARAM lParam) {
+void activated(Handle handle, Ex_Host* host, WPARAM wParam, LPARAM lParam) {
     const auto w = static_cast<Word>(wParam);
     if (LOWORD(wParam) == WA_INACTIVE) {
         dispatchControlEvent(host->hoveredControl, Ex_MsgMouseLeave, w, lParam);
@@ -55,8 +63,11 @@ void activated(Ex_Host* host, WPARAM wParam, LPARAM lParam) {
             ReleaseCapture();
             host->capturing = 0;
         }
-    } else if (host->pressedControl) {
-        dispatchControlEvent(host->pressedControl, Ex_MsgFocusIn, w, lParam);
+    } else if (Handle pressed = host->pressedControl) {
+        // A capture that a deactivation ended gives the focus back once, at the next activation;
+        // after that the control is no longer the pressed one.
+        if (host->capturing == 0) host->pressedControl = nullptr;
+        if (isHostControl(handle, pressed)) dispatchControlEvent(pressed, Ex_MsgFocusIn, w, lParam);
     }
 }
 
@@ -111,6 +122,7 @@ LRESULT CALLBACK windowProc(Handle handle, UINT message, WPARAM wParam, LPARAM l
         if (answer != -1) {
             // The window is going whatever the hook answered; the host leaves it now at the latest.
             if (message == WM_NCDESTROY) detach(handle, window);
+            releaseCarriedBlock(message, lParam);   // the receiver's, answered or not
             return answer;
         }
     }
@@ -124,22 +136,28 @@ LRESULT CALLBACK windowProc(Handle handle, UINT message, WPARAM wParam, LPARAM l
         handleSize(handle, window, w, lParam);
         break;
     case WM_ACTIVATE:
-        activated(host, wParam, lParam);
+        activated(handle, host, wParam, lParam);
         break;
     case WM_SETTEXT:
         return setText(host, message, wParam, lParam);
     case WM_PAINT:
         paintFromBackBuffer(window, host->windowDc, host->bufferDc);
         break;
-    case WM_CLOSE:
+    case WM_CLOSE: {
+        // A close request handled between the frames of a close animation (the same request sent
+        // twice) is the one already being carried out: it starts no second animation.
+        if (closingWindows().contains(window)) return 0;
         // The close animation (field 33, none until one is set) plays before the window is hidden.
+        closingWindows().insert(window);
         playCloseAnimation(window, host->bufferDc, host->windowAlpha, host->closeAnimation,
                            host->blurBehind, host->frameStyle);
+        closingWindows().erase(window);
         // A message handled between its frames may have destroyed the window: nothing is left to
         // close, and the host (detached with it) is not touched again.
         if (!IsWindow(window)) return 0;
         ShowWindow(window, SW_HIDE);
         break;
+    }
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) != window) break;
         if (const Ex_Control* hovered = controlOf(host->hoveredControl); hovered && hovered->cursor)
@@ -208,8 +226,10 @@ LRESULT CALLBACK windowProc(Handle handle, UINT message, WPARAM wParam, LPARAM l
     case Ex_MsgInvalidate:
         queueRedraw(handle, reinterpret_cast<const Ex_RectF*>(lParam), w);
         if (w != RedrawAtOnce) break;
-        // Mode 1 is posted, with a copy of the rectangle (rt::allocate) that the host frees.
-        rt::release(reinterpret_cast<void*>(lParam));
+        return 0;
+    case Ex_MsgPostedInvalidate:
+        queueRedraw(handle, reinterpret_cast<const Ex_RectF*>(lParam), w);
+        releaseCarriedBlock(message, lParam);
         return 0;
     case Ex_MsgMoved:
         return controlMoved(host, handle, wParam, lParam);
@@ -232,11 +252,19 @@ void queueRedraw(Handle handle, const Ex_RectF* rect, Word mode) {
 void sendControlEvent(Handle control, UINT message, WPARAM wParam, LPARAM lParam) {
     const Ex_Control* c = controlOf(control);
     HWND window = c ? c->window : nullptr;
-    if (!window || !IsWindow(window)) return;
+    // Only a host frees the block: without one on the window nothing is built.
+    if (!window || !IsWindow(window) || !findHostOfWindow(window)) return;
     auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
     if (!block) return;
     *block = {message, wParam, lParam};
     SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control), reinterpret_cast<LPARAM>(block));
+}
+
+void releaseCarriedBlock(UINT message, LPARAM lParam) {
+    if (message == Ex_MsgEvent)
+        freeRawMemory(reinterpret_cast<void*>(lParam));
+    else if (message == Ex_MsgPostedInvalidate)
+        rt::release(reinterpret_cast<void*>(lParam));
 }
 
 void paintFromBackBuffer(HWND window, HDC windowDc, HDC bufferDc) {

@@ -14,9 +14,10 @@ namespace ex {
 
 // Slot 2, installed through the thunk; never called directly. Besides the system's messages it
 // answers the layer's own: Ex_MsgEvent (the receiver frees the event block, raw memory),
-// Ex_MsgInvalidate (mode 1 is posted with a copy of the rectangle from rt::allocate, which the host
-// frees; modes 0 and 2 are sent with the sender's own rectangle), Ex_MsgMoved, Ex_MsgSetHotKey,
-// Ex_MsgFocusIn and Ex_MsgPresent. A double click reaches the controls as WM_LBUTTONDOWN with
+// Ex_MsgInvalidate (the rectangle stays the sender's), Ex_MsgPostedInvalidate (the layer's own posted
+// copy of a rectangle, which the host frees), Ex_MsgMoved, Ex_MsgSetHotKey, Ex_MsgFocusIn and
+// Ex_MsgPresent. The blocks of Ex_MsgEvent and Ex_MsgPostedInvalidate are freed also when the message
+// hook answers the message. A double click reaches the controls as WM_LBUTTONDOWN with
 // Ex_DoubleClickCode and never reaches the replaced procedure as WM_LBUTTONDBLCLK. The host detaches
 // on WM_DESTROY, or on WM_NCDESTROY at the latest when the message hook took WM_DESTROY. Nothing
 // waits for a redraw-queue flush in progress: messages are passed on at once.
@@ -27,8 +28,12 @@ LRESULT CALLBACK windowProc(Handle host, UINT message, WPARAM wParam, LPARAM lPa
 void queueRedraw(Handle host, const Ex_RectF* rect, Word mode);
 
 // Builds an Ex_EventBlock and sends Ex_MsgEvent with the control and the block to the control's
-// window; the receiving host frees the block. Nothing for a null control.
+// window; the receiving host frees the block. Nothing for a null control or a window without a host.
 void sendControlEvent(Handle control, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Frees what one of the layer's messages carries for its receiver: the event block of Ex_MsgEvent,
+// the rectangle copy of Ex_MsgPostedInvalidate; nothing for any other message.
+void releaseCarriedBlock(UINT message, LPARAM lParam);
 
 // BeginPaint, copy of the paint rectangle from the back buffer to the window DC, EndPaint.
 void paintFromBackBuffer(HWND window, HDC windowDc, HDC bufferDc);

@@ -1,6 +1,6 @@
-// The layer's private window messages and control events (0x2800-0x2818). A control event reaches a
-// control through dispatchControlEvent; a window message is sent to a host window. The values between
-// them that are not named here are not used.
+// The layer's private window messages and control events (0x2800-0x2818, and 0x2819 within the layer
+// itself). A control event reaches a control through dispatchControlEvent; a window message is sent to
+// a host window. The values between them that are not named here are not used.
 #pragma once
 #include <windows.h>
 
@@ -28,6 +28,12 @@ enum Ex_PrivateMessage : UINT {
     Ex_MsgBackgroundChanged = 0x2816,  // event
     Ex_MsgTransitionStart = 0x2817,    // event
     Ex_MsgTransitionEnd = 0x2818,      // event
+
+    // The layer's own posted request to recompose a rectangle (a control's invalidate): wParam and
+    // lParam as for Ex_MsgInvalidate, but lParam is a copy of the rectangle (rt::allocate) made for
+    // this message, which the receiving host frees in every mode, also when its message hook answers
+    // the message or the window goes first. Whoever sends Ex_MsgInvalidate keeps its own rectangle.
+    Ex_MsgPostedInvalidate = 0x2819,
 };
 
 }  // namespace ex

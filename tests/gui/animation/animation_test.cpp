@@ -113,6 +113,25 @@ TEST_F(HostTest, AFadeTickForAHostTheWindowNoLongerLeadsToOnlyStopsTheTimer) {
     EXPECT_EQ(painted.host.h().fadeAlpha, 0);
 }
 
+// A tick that finds no back buffer (its creation failed) ends the fade as the last tick would: the
+// timer stops and the host is no longer busy.
+TEST_F(HostTest, AFadeTickWithoutABackBufferEndsTheFade) {
+    HWND window = makeWindow(160, 120);
+    PaintedHost painted(window, 255, kRed);
+    Ex_Host& h = painted.host.h();
+    paintAll(painted.host.handle(), nullptr, 0, kBlue, 1, 1, 1, 1, 1);
+    ASSERT_EQ(h.busy, 1);
+    ASSERT_NE(h.fadeDc, nullptr);
+    const HDC buffer = h.bufferDc;
+    h.bufferDc = nullptr;
+    const auto id = reinterpret_cast<UINT_PTR>(painted.host.handle());
+    fadeInStep(window, WM_TIMER, id, 0);
+    h.bufferDc = buffer;
+    EXPECT_EQ(h.busy, 0);
+    EXPECT_FALSE(KillTimer(window, id));
+    EXPECT_EQ(h.fadeDc, nullptr);
+}
+
 // --- show and close ---------------------------------------------------------------------------
 
 // A thread timer that samples the host's busy flag and, when asked, the screen's pixel at a point
@@ -234,6 +253,24 @@ TEST_F(HostTest, CloseAnimationsPlayOnCloseThenTheWindowIsHiddenAndClosed) {
             EXPECT_EQ(painted.host.h().thunk, nullptr);
         }
     }
+}
+
+// A second close request handled between the frames of a close animation (a task bar's close sent
+// twice) starts no second animation: only the first request reaches the replaced procedure, after
+// its animation has ended.
+TEST_F(HostTest, ASecondCloseDuringTheCloseAnimationStartsNoOther) {
+    HWND window = makeWindow(200, 150);
+    PaintedHost painted(window, 255, kRed);
+    callMethod(painted.host.handle(), HostSetCloseAnimation, 1);
+    trace.clear();
+    PostMessageW(window, WM_CLOSE, 2, 0);   // handled between the frames of the first
+    SendMessageW(window, WM_CLOSE, 1, 0);
+    std::vector<WPARAM> closes;
+    for (const Trace& t : trace)
+        if (t.message == WM_CLOSE) closes.push_back(t.wParam);
+    EXPECT_EQ(closes, std::vector<WPARAM>{1});
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(painted.host.h().busy, 0);
 }
 
 TEST_F(HostTest, CloseFadeDimsFrameByFrameUntilNothingIsShown) {

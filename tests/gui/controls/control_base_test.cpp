@@ -29,7 +29,7 @@ BoundsArgs area(std::optional<int> x, std::optional<int> y, std::optional<int> w
 
 bool invalidationPending(HWND window) {
     MSG msg;
-    return PeekMessageW(&msg, window, Ex_MsgInvalidate, Ex_MsgInvalidate, PM_NOREMOVE) != 0;
+    return PeekMessageW(&msg, window, Ex_MsgPostedInvalidate, Ex_MsgPostedInvalidate, PM_NOREMOVE) != 0;
 }
 
 // Three top-level controls a, b, c and d, a child of b.

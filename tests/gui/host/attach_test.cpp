@@ -274,6 +274,37 @@ TEST_F(HostTest, SizeChangesRebuildTheBuffersOnlyWhenTheSizeReallyChanges) {
     EXPECT_EQ(paints, 1);
 }
 
+// A size routine that makes the window larger once, as a routine keeping an aspect ratio or a minimum
+// would: the window procedure sees the second WM_SIZE while the first is still being handled.
+void growOnce(HWND window, Word, Word) {
+    static bool grown = false;
+    if (grown) return;
+    grown = true;
+    SetWindowPos(window, nullptr, 0, 0, 320, 210, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TEST_F(HostTest, ASizeRoutineThatResizesTheWindowLeavesBuffersOfTheFinalSize) {
+    HWND window = makeWindow(200, 120);
+    TestHost host;
+    Ex_Host& h = host.h();
+    h.sizeHandler = op(&growOnce);
+    AttachArgs args;
+    args.alpha = 255;
+    ASSERT_EQ(host.attach(window, args), 1);
+    SetWindowPos(window, nullptr, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    ASSERT_EQ(frame.right - frame.left, 320);
+    EXPECT_EQ(h.size->width, 320);
+    EXPECT_EQ(h.size->height, 210);
+    for (HBITMAP bitmap : {h.bufferBitmap, h.backgroundBitmap}) {
+        EXPECT_EQ(bitmapSize(bitmap).cx, 320);
+        EXPECT_EQ(bitmapSize(bitmap).cy, 210);
+    }
+    // The frame was drawn at the final size: the second ring sits 4 pixels inside the right edge.
+    EXPECT_TRUE(closeTo(host.buffer(320 - 5, 90), 25u << 24, 1));
+}
+
 TEST_F(HostTest, TheScratchSurfaceOnlyGrows) {
     const SIZE start = uiRevision2.scratchBitmap ? bitmapSize(uiRevision2.scratchBitmap) : SIZE{0, 0};
     const int wide = std::max<int>(start.cx, 60) + 40, tall = std::max<int>(start.cy, 50) + 30;

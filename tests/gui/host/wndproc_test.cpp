@@ -4,10 +4,25 @@
 
 #include <string>
 
+#include "ui_controls/control_base.h"
 #include "ui_controls/label.h"
 
 namespace hosttest {
 namespace {
+
+// The address of the block that the next of the layer's messages (0x2800-0x28FF) waiting for the
+// window carries, or null when none waits.
+void* pendingLayerMessage(HWND window) {
+    MSG message;
+    if (!PeekMessageW(&message, window, 0x2800, 0x28FF, PM_NOREMOVE)) return nullptr;
+    return reinterpret_cast<void*>(message.lParam);
+}
+void dispatchLayerMessages(HWND window) {
+    MSG message;
+    while (PeekMessageW(&message, window, 0x2800, 0x28FF, PM_REMOVE)) DispatchMessageW(&message);
+}
+// True while the block from the run time's allocator (the process heap) has not been freed.
+bool heapBlockInUse(const void* block) { return HeapValidate(GetProcessHeap(), 0, block) != FALSE; }
 
 // An ordinary host on a 200 × 120 window; pressing its background does not move it.
 class WindowProcTest : public HostTest {
@@ -249,16 +264,47 @@ TEST_F(WindowProcTest, InvalidateQueuesOrDrawsAtOnce) {
     EXPECT_TRUE(closeTo(host.buffer(50, 50), 0xFFFF0000));
     EXPECT_EQ(rect.width, 20.0f);            // the sender's own rectangle stays untouched
 
+    // Mode 1 draws at once and answers 0. Whoever sends the message keeps the rectangle, in every mode.
     control.control().alpha = 0;
     trace.clear();
-    // Mode 1 is posted with a copy of the rectangle that the host frees.
-    PostMessageW(window, Ex_MsgInvalidate, 1, reinterpret_cast<LPARAM>(copyRectFromAddress(&rect)));
-    MSG message;
-    while (PeekMessageW(&message, window, Ex_MsgInvalidate, Ex_MsgInvalidate, PM_REMOVE))
-        EXPECT_EQ(DispatchMessageW(&message), 0);
+    auto* own = static_cast<Ex_RectF*>(copyRectFromAddress(&rect));
+    EXPECT_EQ(SendMessageW(window, Ex_MsgInvalidate, 1, reinterpret_cast<LPARAM>(own)), 0);
     EXPECT_FALSE(traced(Ex_MsgInvalidate));
     EXPECT_TRUE(closeTo(host.buffer(50, 50), premultiplied(argbFromColour(0, 255))));
+    EXPECT_TRUE(heapBlockInUse(own));
+    if (heapBlockInUse(own)) rt::release(own);
+
+    // A control's own requests are posted with a copy of its rectangle that the host frees, whatever
+    // the mode.
+    for (Word mode : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        control.control().alpha = mode == 1 ? 255 : 0;
+        postInvalidateControl(window, control.handle(), mode);
+        void* copy = pendingLayerMessage(window);
+        ASSERT_NE(copy, nullptr);
+        dispatchLayerMessages(window);
+        EXPECT_FALSE(heapBlockInUse(copy));
+        EXPECT_TRUE(closeTo(host.buffer(50, 50), mode == 1 ? 0xFFFF0000 : premultiplied(argbFromColour(0, 255))));
+    }
     DestroyWindow(window);
+}
+
+// A request still waiting when the window goes leaves the sender's own rectangle with the sender;
+// only the layer's own posted copies are freed with the window.
+TEST_F(WindowProcTest, RequestsStillQueuedWhenTheWindowGoesLoseNothing) {
+    HWND window = makeWindow(200, 120);
+    TestControl control(window, nullptr, {40, 40, 20, 20}, 0xFFFF0000);
+    TestHost host;
+    control.control().host = host.handle();
+    ASSERT_EQ(host.attach(window), 1);
+    linkTopLevel(host.h(), {&control});
+    const Ex_RectF rect{40, 40, 20, 20};
+    postInvalidateControl(window, control.handle(), 0);
+    auto* own = static_cast<Ex_RectF*>(copyRectFromAddress(&rect));
+    PostMessageW(window, Ex_MsgInvalidate, 1, reinterpret_cast<LPARAM>(own));
+    DestroyWindow(window);
+    EXPECT_TRUE(heapBlockInUse(own));
+    if (heapBlockInUse(own)) rt::release(own);
 }
 
 TEST_F(WindowProcTest, CursorPaintAndClose) {
@@ -284,6 +330,38 @@ TEST_F(WindowProcTest, CursorPaintAndClose) {
 
 // A hook that answers one message itself.
 Word answerUserMessage(HWND, Word message, Word, Word) { return message == WM_USER + 3 ? 42 : -1; }
+
+// A hook that answers every message itself.
+Word answerEverything(HWND, Word, Word, Word) { return 0; }
+
+// The blocks that come with the layer's messages are freed also when the hook answers the message.
+TEST_F(WindowProcTest, BlocksAreFreedAlsoWhenTheHookAnswers) {
+    HWND window = makeWindow(200, 120);
+    TestControl control(window, nullptr, {10, 10, 20, 20}, 0xFFFF0000);
+    TestHost host;
+    control.control().host = host.handle();
+    linkTopLevel(host.h(), {&control});
+    ASSERT_EQ(host.attach(window), 1);
+    host.h().messageHook = op(&answerEverything);
+    deliveries.clear();
+
+    auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
+    *block = {WM_USER + 1, 0, 0};
+    EXPECT_EQ(SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control.handle()),
+                           reinterpret_cast<LPARAM>(block)),
+              0);
+    EXPECT_TRUE(deliveries.empty());
+    MEMORY_BASIC_INFORMATION memory{};
+    VirtualQuery(block, &memory, sizeof memory);
+    EXPECT_EQ(memory.State, DWORD(MEM_FREE));
+
+    postInvalidateControl(window, control.handle(), 0);
+    void* copy = pendingLayerMessage(window);
+    ASSERT_NE(copy, nullptr);
+    dispatchLayerMessages(window);
+    EXPECT_FALSE(heapBlockInUse(copy));
+    host.h().messageHook = nullptr;
+}
 
 TEST_F(WindowProcTest, TheMessageHookSeesEverythingFirst) {
     TestHost host;

@@ -12,6 +12,7 @@
 
 #include "../controls/recording_control.h"
 #include "tests/support/real_input.h"
+#include "ui_host/host_wndproc.h"
 
 namespace {
 
@@ -257,6 +258,63 @@ TEST_F(HostInput, AClickThatDestroysTheControlEndsItsDeliveries) {
     EXPECT_EQ(routineCount(kClick, a), 0);
     EXPECT_EQ(host.host()->hoveredControl, nullptr);
     EXPECT_EQ(host.host()->pressedControl, nullptr);
+}
+
+// A click routine that runs a nested loop (a popup menu opened from a button) sees the host with its
+// capture already ended: a release that reaches the window inside that loop is no second click.
+TEST_F(HostInput, AClickFindsTheCaptureEndedSoANestedReleaseIsNoSecondClick) {
+    Handle a = host.add(20, 20, 60, 40);
+    const HWND window = host.window();
+    Ex_Host* h = host.host();
+    int capturingAtClick = -1;
+    Handle pressedAtClick = a;
+    onMessage() = [&](Handle control, Word message) {
+        if (control != a || message != Ex_MsgClick || capturingAtClick != -1) return;
+        capturingAtClick = h->capturing;
+        pressedAtClick = h->pressedControl;
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(30, 30));   // what the nested loop sees
+    };
+    clickAt(30, 30);
+    EXPECT_EQ(capturingAtClick, 0);
+    EXPECT_EQ(pressedAtClick, nullptr);
+    EXPECT_EQ(countOf(a, Ex_MsgClick), 1);
+    EXPECT_EQ(routineCount(kClick, a), 1);
+}
+
+// A capture ended by deactivation: the pressed control hears of the focus once when the window is
+// activated again, not at every later activation.
+TEST_F(HostInput, OnlyTheFirstActivationAfterACaptureEndedByDeactivationReturnsTheFocus) {
+    Handle a = host.add(20, 20, 60, 40);
+    const HWND window = host.window();
+    at(30, 30);
+    press();
+    ASSERT_EQ(host.host()->capturing, 1);
+    log().clear();
+    SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(countOf(a, Ex_MsgFocusOut), 1);
+    EXPECT_EQ(host.host()->capturing, 0);
+    for (int round = 1; round <= 3; ++round) {
+        SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+    EXPECT_EQ(countOf(a, Ex_MsgFocusIn), 1);
+    EXPECT_EQ(countOf(a, Ex_MsgFocusOut), 1);
+    EXPECT_EQ(host.host()->pressedControl, nullptr);
+    SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+// An event for a control whose window carries no host is not built at all: no block is left behind.
+TEST_F(HostInput, AnEventForAControlOnAWindowWithoutAHostLeavesNoBlock) {
+    Handle c = host.build();
+    const HWND plain = CreateWindowExW(0, L"Ex_DirectUI", L"plain", WS_POPUP, 0, 0, 50, 50, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(plain, nullptr);
+    object(c)->window = plain;
+    const int before = rawBlocksInUse();
+    for (int i = 0; i < 5; ++i) sendControlEvent(c, kTestEvent, 0, 0);
+    EXPECT_EQ(rawBlocksInUse(), before);
+    object(c)->window = nullptr;
+    DestroyWindow(plain);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,6 +608,60 @@ TEST_F(HostInput, TheTooltipFollowsThePointer) {
     at(41, 41);
     pumpFor(1500);
     EXPECT_TRUE(IsWindowVisible(tooltip));
+}
+
+// The tooltip is told its texts in UTF-16, converted from GBK: the ANSI forms of the tooltip messages
+// would convert with the system's code page, which is GBK only on a Chinese system.
+struct TipMessage {
+    UINT message;
+    std::wstring text;
+};
+std::vector<TipMessage> tipMessages;
+WNDPROC tooltipProc = nullptr;
+LRESULT CALLBACK recordTipMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case TTM_ADDTOOLA:
+    case TTM_DELTOOLA:
+    case TTM_NEWTOOLRECTA:
+    case TTM_UPDATETIPTEXTA:
+        tipMessages.push_back({message, L"(ANSI)"});
+        break;
+    case TTM_ADDTOOLW:
+    case TTM_DELTOOLW:
+    case TTM_NEWTOOLRECTW:
+    case TTM_UPDATETIPTEXTW: {
+        const auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
+        const bool hasText = message == TTM_ADDTOOLW || message == TTM_UPDATETIPTEXTW;
+        tipMessages.push_back(
+            {message, hasText && info->lpszText && !IS_INTRESOURCE(info->lpszText) ? info->lpszText : L""});
+        break;
+    }
+    default:
+        break;
+    }
+    return CallWindowProcW(tooltipProc, window, message, wParam, lParam);
+}
+
+TEST_F(HostInput, AChineseTipReachesTheTooltipIntact) {
+    Handle a = host.add(20, 20, 60, 40);
+    rt::release(control::tipText(a, "确定安装", 1));
+    const HWND tooltip = host.host()->tooltipWindow;
+    ASSERT_NE(tooltip, nullptr);
+    tipMessages.clear();
+    tooltipProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(tooltip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordTipMessages)));
+    at(30, 30);
+    SetWindowLongPtrW(tooltip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tooltipProc));
+    ASSERT_FALSE(tipMessages.empty());
+    for (const TipMessage& m : tipMessages) EXPECT_NE(m.text, L"(ANSI)") << "message " << m.message;
+    EXPECT_EQ(tipMessages.back().message, UINT(TTM_UPDATETIPTEXTW));
+    EXPECT_EQ(tipMessages.back().text, L"确定安装");
+    wchar_t held[64] = {};
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.lpszText = held;
+    ASSERT_TRUE(SendMessageW(tooltip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_STREQ(held, L"确定安装");
 }
 
 }  // namespace
