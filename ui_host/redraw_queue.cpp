@@ -135,14 +135,19 @@ Word flushRedrawQueue(Handle handle) {
     const bool presentEach = host && host->windowAlpha == -1;
     // Each entry leaves the queue before it is composed: what the composition adds (appended, in front,
     // or a clear) then acts on the remaining queue only.
+    bool composed = false;
     while (rt::arrayCount(queue->entries) > 0) {
         auto* entry = reinterpret_cast<Ex_RedrawEntry*>(rt::arrayRemoveFront(queue->entries));
-        if (entry && entry->rect)
+        if (entry && entry->rect) {
             blitDirtyRect(queue->window, *entry->rect, queue->host, queue->graphics, presentEach);
+            composed = true;
+        }
         freeEntry(entry);
     }
+    // A flush that composed nothing has nothing new to show: a request at once on an idle queue was
+    // presented as it was composed.
     host = hostOf(queue->host);
-    if (!presentEach && host && host->busy == 0 && host->size)
+    if (composed && !presentEach && host && host->busy == 0 && host->size)
         presentLayered(queue->window, host->bufferDc, *host->size);
     queue->flushing = 0;
     return 0;

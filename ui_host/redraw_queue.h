@@ -83,7 +83,8 @@ Word addToRedrawQueue(Handle queue, const Ex_RectF* rect, std::int32_t mode = Re
 // Slot 5: 1 when no flush is running, else 0.
 Word isRedrawQueueIdle(Handle queue);
 // Slot 6: composes every queued rectangle, front first, including those queued meanwhile; a
-// non-layered host is presented per rectangle, a layered one once at the end unless it is busy.
+// non-layered host is presented per rectangle, a layered one once at the end unless it is busy or
+// nothing was composed.
 Word flushRedrawQueue(Handle queue);
 
 // A new, idle queue for the revision (built in place: fields 0, an empty entry array).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/window_class.h"
 
 namespace {
@@ -228,6 +229,35 @@ TEST_F(LayeredHost, BusyHostFlushPresentsNothing) {
     EXPECT_TRUE(screenTurns(screen(160, 60), kScreenGreen));
     EXPECT_TRUE(screenTurns(centreOf(2), kScreenRed));
     EXPECT_EQ(screenPixel(centreOf(1)), kScreenBlue) << "consumed while busy, never composed";
+}
+
+// The presentations of the layered window, counted at the program's call of UpdateLayeredWindow.
+int presentations = 0;
+decltype(&UpdateLayeredWindow) presentLayeredWindow = nullptr;   // the system's own routine
+BOOL WINAPI countPresentation(HWND window, HDC target, POINT* at, SIZE* size, HDC source, POINT* from,
+                              COLORREF key, BLENDFUNCTION* blend, DWORD flags) {
+    ++presentations;
+    return presentLayeredWindow(window, target, at, size, source, from, key, blend, flags);
+}
+
+// An idle queue shows each request with one presentation of the whole window, whatever its mode; a
+// flush that composes several rectangles presents once at its end.
+TEST_F(LayeredHost, EachRequestOnAnIdleQueueIsPresentedOnce) {
+    qorv_test::ImportPatch patch("user32.dll", "UpdateLayeredWindow",
+                                 reinterpret_cast<void*>(&countPresentation));
+    ASSERT_TRUE(patch.patched());
+    presentLayeredWindow = reinterpret_cast<decltype(&UpdateLayeredWindow)>(patch.original());
+    for (std::int32_t mode : {RedrawAppend, RedrawAtOnce, RedrawInFront}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        presentations = 0;
+        add(1, mode);
+        EXPECT_EQ(presentations, 1);
+    }
+    presentations = 0;
+    onConsulted[1] = [&](const Consultation&) { add(2, RedrawAppend); };
+    add(1, RedrawAppend);
+    EXPECT_EQ(presentations, 1);
+    EXPECT_TRUE(screenTurns(centreOf(2), kScreenRed));
 }
 
 }  // namespace
