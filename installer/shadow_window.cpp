@@ -46,6 +46,11 @@ void OnShadowWindowCreated() {
     HWND window = rt::windowHandle(ShadowWindow);
     FourInts centre{};
     FourInts* centreCopy = MakeRect(18, 18, 164, 164, centre);
+    // The window, still hidden, takes its place around the main window before the host is attached:
+    // the host composes its whole window at attach and again at every change of its size, so it is
+    // composed once, at the size it is shown at, and not also at the template's size and after the
+    // written height.
+    applyPlacement();
     rt::ByteBlock* image = rt::embeddedBlock(IDR_SHADOW_IMAGE);
 
     ex::AttachArgs args;

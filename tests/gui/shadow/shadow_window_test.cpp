@@ -49,6 +49,21 @@ const rt::EventBinding kEvents[] = {
     {rt::EventMoved, recordingMoved},
 };
 
+// Every size the shadow host had while the windows were loaded, each change once, read after every
+// message its window handled.
+std::vector<SIZE> hostSizes;
+
+LRESULT CALLBACK recordHostSize(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    auto* host = static_cast<ex::Ex_Host*>(ShadowHost);
+    if (code == HC_ACTION && host && host->size && ex::findHostOfWindow(call->hwnd) == &ShadowHost) {
+        const SIZE size{host->size->width, host->size->height};
+        if (hostSizes.empty() || hostSizes.back().cx != size.cx || hostSizes.back().cy != size.cy)
+            hostSizes.push_back(size);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 rt::WindowTemplate recordingMainWindow() {
     rt::WindowTemplate copy = MainWindow;
     copy.events = kEvents;
@@ -76,7 +91,11 @@ protected:
     void SetUp() override {
         movedRecords.clear();
         moveTo(POINT{2, 2});
-        ASSERT_NE(rt::loadWindow(main_, nullptr, false).window, 0);
+        hostSizes.clear();
+        HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, recordHostSize, nullptr, GetCurrentThreadId());
+        const rt::UnitRef loaded = rt::loadWindow(main_, nullptr, false);
+        UnhookWindowsHookEx(hook);
+        ASSERT_NE(loaded.window, 0);
         mainWindow_ = rt::windowHandle(main_);
         shadowWindow_ = rt::windowHandle(ShadowWindow);
         ASSERT_NE(shadowWindow_, nullptr);
@@ -116,6 +135,15 @@ TEST_F(ShadowWindowTest, HostDrawsTheShadowOnALayeredWindowAroundTheMainWindow) 
     // The first `moved`, raised while the main window was loaded, placed the shadow already.
     ASSERT_FALSE(movedRecords.empty());
     expectAround(movedRecords.front().main, movedRecords.front().shadow);
+}
+
+TEST_F(ShadowWindowTest, HostIsAttachedAtTheSizeItIsShownAtAndComposedOnce) {
+    // The host repaints its whole window at attach and at every change of its size; the shadow
+    // window is placed before it is seen, so only the placed size is ever composed.
+    ASSERT_FALSE(hostSizes.empty());
+    EXPECT_EQ(hostSizes.front().cx, 550);
+    EXPECT_EQ(hostSizes.front().cy, 408);
+    EXPECT_EQ(hostSizes.size(), 1u) << "the host was resized while the windows were loaded";
 }
 
 TEST_F(ShadowWindowTest, FollowsMovesAndHeightChanges) {
