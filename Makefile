@@ -8,7 +8,7 @@ export QORV_BUILD_ROOT := $(abspath $(BUILD))
 JOBS ?= $(shell nproc)
 TEST_ARCH := $(shell bash -c 'source scripts/wine-env.sh && echo $$QORV_ARCH')
 
-.PHONY: all setup build run test clean
+.PHONY: all setup build run test bench clean
 all: build
 
 setup:
@@ -27,6 +27,9 @@ run: build
 
 test: build
 	@scripts/test.sh $(BUILD)/$(TEST_ARCH)
+
+bench: build
+	@bench/run.sh $(BUILD)/$(TEST_ARCH)
 
 clean:
 	rm -rf $(BUILD)

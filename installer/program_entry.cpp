@@ -9,7 +9,7 @@
 // the exit action is registered before any handler can end the program, and both revisions run
 // before the start window's `created` handler may show a message box (revision 1) or attach the
 // shadow window's host (revision 2).
-int ProgramEntry() {
+void StartProgram() {
     rt::initRuntime();
     ConstructGlobals();
     rt::registerExitCallback(DestroyGlobals);
@@ -17,6 +17,10 @@ int ProgramEntry() {
     ex::startUiModule(ex::uiRevision1);
     ex::uiRevision2.editContextMenu = &EditContextMenu2;
     ex::startUiModule(ex::uiRevision2);
+}
+
+int ProgramEntry() {
+    StartProgram();
     rt::loadStartWindow(MainWindow);   // its `created` handler may end the program
     rt::runMessageLoop();
     return 0;

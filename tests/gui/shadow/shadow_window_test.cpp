@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "installer/globals.h"
+#include "installer/program_entry.h"
 #include "installer/running_product.h"
 #include "installer/shadow_window.h"
 #include "installer/window_templates.h"
@@ -80,12 +81,7 @@ void expectAround(const RECT& main, const RECT& shadow) {
 class ShadowWindowTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        rt::initRuntime();
-        ConstructGlobals();
-        ex::uiRevision1.editContextMenu = &EditContextMenu1;
-        ex::startUiModule(ex::uiRevision1);
-        ex::uiRevision2.editContextMenu = &EditContextMenu2;
-        ex::startUiModule(ex::uiRevision2);
+        StartProgram();
     }
 
     void SetUp() override {
