@@ -1,6 +1,9 @@
 #include "ui_host/drawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "ui_host/text_image.h"
 
@@ -25,6 +28,37 @@ constexpr Argb kDashedDefault = 0x78000000; // black at alpha 120
 float t(double v) { return static_cast<float>(std::trunc(v)); }
 
 Gdiplus::RectF toRectF(const Ex_RectF& r) { return Gdiplus::RectF(r.x, r.y, r.width, r.height); }
+
+// True when every pixel of the image within `margin` pixels around the source rectangle is fully
+// transparent: drawn over the back buffer (source-over) such a cell changes nothing, however it is
+// stretched, so the nine-grid leaves it out. A rectangle that cannot be read counts as not transparent.
+bool isTransparentCell(GpImage* image, const Ex_RectF& source, double imageWidth, double imageHeight) {
+    constexpr double margin = 2;   // what bilinear and bicubic stretching read beyond the cell
+    const int left = static_cast<int>(std::max(0.0, std::floor(source.x - margin)));
+    const int top = static_cast<int>(std::max(0.0, std::floor(source.y - margin)));
+    const int right =
+        static_cast<int>(std::min(imageWidth, std::ceil(double(source.x) + source.width + margin)));
+    const int bottom =
+        static_cast<int>(std::min(imageHeight, std::ceil(double(source.y) + source.height + margin)));
+    Gdiplus::ImageType type = Gdiplus::ImageTypeUnknown;
+    if (right <= left || bottom <= top || gp::GdipGetImageType(image, &type) != Gdiplus::Ok ||
+        type != Gdiplus::ImageTypeBitmap)
+        return false;
+    auto* bitmap = reinterpret_cast<Gdiplus::GpBitmap*>(image);
+    const Gdiplus::GpRect area(left, top, right - left, bottom - top);
+    Gdiplus::BitmapData data{};
+    if (gp::GdipBitmapLockBits(bitmap, &area, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
+        Gdiplus::Ok)
+        return false;
+    bool transparent = true;
+    for (UINT y = 0; y < data.Height && transparent; ++y) {
+        const auto* row =
+            static_cast<const std::uint32_t*>(data.Scan0) + std::ptrdiff_t(y) * data.Stride / 4;
+        for (UINT x = 0; x < data.Width && transparent; ++x) transparent = (row[x] >> 24) == 0;
+    }
+    gp::GdipBitmapUnlockBits(bitmap, &data);
+    return transparent;
+}
 
 void drawLineWith(GpGraphics* graphics, GpPen* pen, double x1, double y1, double x2, double y2) {
     gp::GdipDrawLine(graphics, pen, static_cast<float>(x1), static_cast<float>(y1),
@@ -217,7 +251,13 @@ void drawNineGrid(GpGraphics* graphics, GpImage* image, const Ex_RectF& destinat
                                                   &matrix, nullptr, Gdiplus::ColorMatrixFlagsDefault);
         }
     }
+    // Stretching a cell is the costly part; a wholly transparent one (a shadow's centre) adds nothing
+    // when drawn over what is there, and is left out then.
+    Gdiplus::CompositingMode compositing = Gdiplus::CompositingModeSourceCopy;
+    gp::GdipGetCompositingMode(graphics, &compositing);
     for (int i = 0; i < 9; ++i) {
+        if (compositing == Gdiplus::CompositingModeSourceOver && isTransparentCell(image, src[i], W, H))
+            continue;
         gp::GdipDrawImageRectRect(graphics, image, dst[i].x, dst[i].y, dst[i].width, dst[i].height,
                                   src[i].x, src[i].y, src[i].width, src[i].height,
                                   Gdiplus::UnitPixel, attributes, nullptr, nullptr);

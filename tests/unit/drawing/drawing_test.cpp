@@ -474,6 +474,32 @@ TEST_F(NineGrid, AlphaScalesOpacityOnlyWithin0To254) {
     EXPECT_EQ(drawnBox(draw(560, 420, destination, 0))[2], -1);  // alpha 0: fully transparent
 }
 
+TEST_F(NineGrid, TransparentCentreChangesNothingBelowItOverAndClearsItAsACopy) {
+    // The shadow's kind of image: a frame of colour around a wholly transparent middle part.
+    Gdiplus::GpBitmap* frame = makeImage(200, 200, [](int x, int y) {
+        return band(x, 16, 166) == 1 && band(y, 16, 166) == 1 ? 0u : kCellColours[0];
+    });
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        Gdiplus::CompositingMode mode;
+        std::uint32_t centre;   // the middle of the canvas afterwards
+    } cases[] = {{Gdiplus::CompositingModeSourceOver, 0xFF0000FF},
+                 {Gdiplus::CompositingModeSourceCopy, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Canvas canvas(300, 250);
+        gp::GdipGraphicsClear(canvas.graphics(), 0xFF0000FF);
+        gp::GdipSetCompositingMode(canvas.graphics(), c.mode);
+        ex::drawNineGrid(canvas.graphics(), frame, {0, 0, 300, 250}, {18, 18, 146, 146});
+        const Pixels p = canvas.read();
+        EXPECT_EQ(p.at(5, 5), kCellColours[0]);
+        EXPECT_EQ(p.at(150, 5), kCellColours[0]);
+        EXPECT_EQ(p.at(150, 125), c.centre);
+        EXPECT_EQ(p.at(40, 40), c.centre);
+    }
+    gp::GdipDisposeImage(frame);
+}
+
 TEST_F(NineGrid, NullGraphicsOrImageDrawsNothing) {
     ex::drawNineGrid(nullptr, image_, {0, 0, 50, 50}, {18, 18, 146, 146});
     Canvas canvas(50, 50);
