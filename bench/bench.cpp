@@ -67,6 +67,36 @@ double seconds(const std::function<void()>& work) {
     return now() - start;
 }
 
+struct Pair {
+    double a = -1, b = -1;
+};
+
+// Measures A and B side by side: one unmeasured round, then `runs` rounds, A first in even rounds
+// and B first in odd ones. Each measurement gives seconds, or a negative value when it failed. The
+// medians, or {-1, -1} after a failure. QORV_BENCH_VERBOSE=1 prints every round.
+Pair sideBySide(const char* what, int runs, const std::function<double()>& measureA,
+                const std::function<double()>& measureB) {
+    std::vector<double> a, b;
+    for (int run = -1; run < runs; ++run) {
+        double timeA, timeB;
+        if (run % 2 == 0) {
+            timeA = measureA();
+            timeB = measureB();
+        } else {
+            timeB = measureB();
+            timeA = measureA();
+        }
+        if (timeA < 0 || timeB < 0) return {};
+        if (std::getenv("QORV_BENCH_VERBOSE"))
+            std::fprintf(stderr, "%s, round %d: A %.3f s, B %.3f s\n", what, run + 1, timeA, timeB);
+        if (run >= 0) {
+            a.push_back(timeA);
+            b.push_back(timeB);
+        }
+    }
+    return {median(a), median(b)};
+}
+
 // Dispatches this thread's messages for a while.
 void pump(DWORD milliseconds) {
     const DWORD until = GetTickCount() + milliseconds;
@@ -236,22 +266,15 @@ bool shownAndPainted(HWND window, const ScreenShot& before) {
 
 // Starts `path` and waits until its window with `caption` is shown and painted: the seconds from
 // just before the process was created; a negative value when it did not show within 20 s.
-double startUpSeconds(const std::wstring& path, const wchar_t* caption, const char* label) {
+double startUpSeconds(const std::wstring& path, const wchar_t* caption) {
     pump(300);   // the previous program's windows are gone from the screen
     const ScreenShot before;
     const double start = now();
     Program program(path);
     if (!program.started()) return -1;
-    double visibleAt = -1;
     while (now() - start < 20) {
         HWND window = visibleWindow(program.id(), caption);
-        if (window && visibleAt < 0) visibleAt = now() - start;
-        if (window && shownAndPainted(window, before)) {
-            const double painted = now() - start;
-            if (std::getenv("QORV_BENCH_VERBOSE"))
-                std::fprintf(stderr, "start-up %s: visible %.3f s, painted %.3f s\n", label, visibleAt, painted);
-            return painted;
-        }
+        if (window && shownAndPainted(window, before)) return now() - start;
         if (!program.running()) return -1;
         Sleep(1);
     }
@@ -303,10 +326,6 @@ bool plainMinizipExtract(const std::wstring& archive, const std::wstring& folder
     return ok;
 }
 
-struct Pair {
-    double a = 0, b = 0;
-};
-
 // The embedded payload written to a file, then extracted alternately by the archive component (A)
 // and by the plain loop (B), each into a new folder beside the archive.
 Pair extractionSeconds(int runs) {
@@ -321,28 +340,26 @@ Pair extractionSeconds(int runs) {
     if (!written) return {-1, -1};
     const std::string archiveText = gbk(archive);
 
-    std::vector<double> a, b;
-    bool ok = true;
-    for (int run = -1; run < runs && ok; ++run) {   // run -1 warms both up
-        const std::wstring folderA = base + L"\\a" + std::to_wstring(run + 1);
-        const std::wstring folderB = base + L"\\b" + std::to_wstring(run + 1);
-        const std::string folderAText = gbk(folderA);
+    // Each extraction makes its folder anew and it is removed afterwards.
+    const Pair times = sideBySide("extraction", runs, [&] {
+        const std::wstring target = base + L"\\a";
+        const std::string targetText = gbk(target);
         int result = 0;
-        const double timeA = seconds([&] { result = archive::extractArchive(nullptr, archiveText.c_str(), folderAText.c_str()); });
-        bool plain = false;
-        const double timeB = seconds([&] { plain = plainMinizipExtract(archive, folderB); });
-        ok = result == archive::ExtractDone && plain && exists(folderA + L"\\Qorvane.exe") &&
-             exists(folderB + L"\\Qorvane.exe");
-        if (run >= 0) {
-            a.push_back(timeA);
-            b.push_back(timeB);
-        }
-        deleteTree(folderA);
-        deleteTree(folderB);
-    }
+        const double time = seconds(
+            [&] { result = archive::extractArchive(nullptr, archiveText.c_str(), targetText.c_str()); });
+        const bool ok = result == archive::ExtractDone && exists(target + L"\\Qorvane.exe");
+        deleteTree(target);
+        return ok ? time : -1;
+    }, [&] {
+        const std::wstring target = base + L"\\b";
+        bool ok = false;
+        const double time = seconds([&] { ok = plainMinizipExtract(archive, target); });
+        ok = ok && exists(target + L"\\Qorvane.exe");
+        deleteTree(target);
+        return ok ? time : -1;
+    });
     deleteTree(base);
-    if (!ok) return {-1, -1};
-    return {median(a), median(b)};
+    return times;
 }
 
 // ---- Composition ------------------------------------------------------------------------------------
@@ -504,18 +521,9 @@ int main(int argc, char** argv) {
     const std::wstring installer = wide(argv[1]), bare = wide(argv[2]);
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
 
-    // Start-up: installer and bare program alternately, after one unmeasured start of each.
-    std::vector<double> setup, plain;
-    bool started = true;
-    for (int run = -1; run < runs && started; ++run) {
-        const double a = startUpSeconds(installer, kMainCaption, "A");
-        const double b = startUpSeconds(bare, kBareCaption, "B");
-        started = a > 0 && b > 0;
-        if (run >= 0) {
-            setup.push_back(a);
-            plain.push_back(b);
-        }
-    }
+    const Pair startUp = sideBySide("start-up", runs, [&] { return startUpSeconds(installer, kMainCaption); },
+                                    [&] { return startUpSeconds(bare, kBareCaption); });
+    const bool started = startUp.a > 0;
 
     StartProgram();   // the installer's own start-up, for its windows loaded in this process
 
@@ -533,10 +541,9 @@ int main(int argc, char** argv) {
     std::printf("Qorvane installer benchmark: %zu-bit build, medians of %d runs, A and B alternated\n\n",
                 sizeof(void*) * 8, runs);
     row("", "", "median", "ratio");
-    const double startRatio = started ? median(setup) / median(plain) : -1;
-    row("start-up to main window", "QorvaneSetup.exe (A)", format("%.3f s", started ? median(setup) : -1).c_str(),
-        format("%.2fx", startRatio).c_str());
-    row("", "bare GDI+ layered window (B)", format("%.3f s", started ? median(plain) : -1).c_str());
+    row("start-up to main window", "QorvaneSetup.exe (A)", format("%.3f s", startUp.a).c_str(),
+        format("%.2fx", started ? startUp.a / startUp.b : -1).c_str());
+    row("", "bare GDI+ layered window (B)", format("%.3f s", startUp.b).c_str());
     row("payload extraction", "archive::extractArchive (A)", format("%.3f s", extraction.a).c_str(),
         format("%.2fx", extraction.b > 0 ? extraction.a / extraction.b : -1).c_str());
     row("", "plain minizip read loop (B)", format("%.3f s", extraction.b).c_str());
