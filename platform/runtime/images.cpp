@@ -36,7 +36,8 @@ IStream* streamOver(const ByteBlock* block) {
     return stream;
 }
 
-// A copy of the decoded pixels: a bitmap made from a stream may keep reading it.
+// A copy of the decoded pixels, premultiplied: a bitmap made from a stream may keep reading it. The
+// rows are copied as they are read out, which costs a fraction of drawing the image into the copy.
 GpBitmap* ownCopy(GpBitmap* decoded) {
     UINT width = 0, height = 0;
     GdipGetImageWidth(decoded, &width);
@@ -46,13 +47,20 @@ GpBitmap* ownCopy(GpBitmap* decoded) {
         GdipCreateBitmapFromScan0(static_cast<INT>(width), static_cast<INT>(height), 0,
                                   PixelFormat32bppPARGB, nullptr, &copy) != Ok)
         return nullptr;
-    GpGraphics* graphics = nullptr;
-    bool drawn = GdipGetImageGraphicsContext(copy, &graphics) == Ok &&
-                 GdipSetCompositingMode(graphics, CompositingModeSourceCopy) == Ok &&
-                 GdipDrawImageRectI(graphics, decoded, 0, 0, static_cast<INT>(width),
-                                    static_cast<INT>(height)) == Ok;
-    if (graphics) GdipDeleteGraphics(graphics);
-    if (!drawn) {
+    const GpRect whole(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+    BitmapData source{}, target{};
+    bool copied = false;
+    if (GdipBitmapLockBits(decoded, &whole, ImageLockModeRead, PixelFormat32bppPARGB, &source) == Ok) {
+        if (GdipBitmapLockBits(copy, &whole, ImageLockModeWrite, PixelFormat32bppPARGB, &target) == Ok) {
+            for (UINT y = 0; y < height; ++y)
+                std::memcpy(static_cast<BYTE*>(target.Scan0) + static_cast<INT_PTR>(y) * target.Stride,
+                            static_cast<const BYTE*>(source.Scan0) + static_cast<INT_PTR>(y) * source.Stride,
+                            std::size_t(width) * 4);
+            copied = GdipBitmapUnlockBits(copy, &target) == Ok;
+        }
+        GdipBitmapUnlockBits(decoded, &source);
+    }
+    if (!copied) {
         GdipDisposeImage(copy);
         return nullptr;
     }
