@@ -8,6 +8,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 #include <psapi.h>
+#include <shlobj.h>
 
 #include <unzip.h>
 #include <iowin32.h>
@@ -138,7 +139,8 @@ void deleteTree(const std::wstring& folder) {
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool writeWholeFile(const std::wstring& path, const void* bytes, DWORD length) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD done = 0;
     const bool written = WriteFile(file, bytes, length, &done, nullptr) && done == length;
@@ -438,28 +440,50 @@ SIZE_T peakWorkingSet(HANDLE process) {
     return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
 }
 
-// The installer installs into a new folder, driven as a user would: the folder typed into its edit
-// box, a click on "安  装". Its peak working set is read before the click and after the install.
-MemoryUse installPeak(const std::wstring& installer) {
+void removePath(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        deleteTree(path);
+    else
+        DeleteFileW(path.c_str());
+}
+
+// What an install makes outside its own folder: the desktop shortcut, the Programs-menu folder and
+// the data folder.
+std::vector<std::wstring> installTraces() {
+    std::vector<std::wstring> traces;
+    wchar_t path[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, path) == S_OK)
+        traces.push_back(std::wstring(path) + L"\\Qorvane.lnk");
+    if (SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, 0, path) == S_OK)
+        traces.push_back(std::wstring(path) + L"\\Qorvane");
+    traces.push_back(L"C:\\Program Files\\Qorv data");
+    return traces;
+}
+
+// The edit control of the main window's folder box (inside the kit's frame, or the child itself).
+HWND folderEdit(HWND main) {
+    for (HWND child = FindWindowExW(main, nullptr, nullptr, nullptr); child;
+         child = FindWindowExW(main, child, nullptr, nullptr)) {
+        if (HWND inner = FindWindowExW(child, nullptr, L"Edit", nullptr)) return inner;
+        wchar_t name[64] = L"";
+        GetClassNameW(child, name, 64);
+        if (wcscmp(name, L"Edit") == 0) return child;
+    }
+    return nullptr;
+}
+
+// Runs the installer, types `folder` into its edit box and clicks "安  装": its peak working set
+// before the click and after the install.
+MemoryUse installAndMeasure(const std::wstring& installer, const std::wstring& folder) {
     MemoryUse use;
-    const std::wstring folder = benchFolder() + L"\\install\\qorv";
-    deleteTree(folder);
     Program program(installer);
     HWND main = nullptr;
     for (int i = 0; i < 2000 && !main; ++i, Sleep(10)) main = visibleWindow(program.id(), kMainCaption);
     if (!main) return use;
     Sleep(500);
-    HWND edit = FindWindowExW(main, nullptr, nullptr, nullptr);
-    for (; edit; edit = FindWindowExW(main, edit, nullptr, nullptr)) {
-        HWND inner = FindWindowExW(edit, nullptr, L"Edit", nullptr);
-        if (inner) {
-            edit = inner;
-            break;
-        }
-        wchar_t name[64] = L"";
-        GetClassNameW(edit, name, 64);
-        if (wcscmp(name, L"Edit") == 0) break;
-    }
+    HWND edit = folderEdit(main);
     HWND button = ChildWindowFromPointEx(main, kInstallButton, CWP_SKIPINVISIBLE);
     if (!edit || !button || button == main) return use;
     SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
@@ -480,13 +504,28 @@ MemoryUse installPeak(const std::wstring& installer) {
     return use;
 }
 
+// An install into a new folder, driven as a user would. What it makes outside that folder and was
+// not there before is removed again afterwards, with the folder.
+MemoryUse installPeak(const std::wstring& installer) {
+    const std::wstring folder = benchFolder() + L"\\install\\qorv";
+    deleteTree(folder);
+    std::vector<std::wstring> made;
+    for (const std::wstring& trace : installTraces())
+        if (!exists(trace)) made.push_back(trace);
+    const MemoryUse use = installAndMeasure(installer, folder);
+    for (const std::wstring& trace : made) removePath(trace);
+    deleteTree(folder);
+    return use;
+}
+
 std::size_t extractedSize() {
     rt::ByteBlock* payload = rt::embeddedBlock(IDR_PAYLOAD);
     std::size_t total = 0;
     if (payload)
-        archive::listArchive(payload->data, rt::byteLength(payload), [](void* sum, const archive::ArchiveEntry& entry) {
-            *static_cast<std::size_t*>(sum) += std::size_t(entry.size);
-        }, &total);
+        archive::listArchive(
+            payload->data, rt::byteLength(payload),
+            [](void* sum, const archive::ArchiveEntry& entry) { *static_cast<std::size_t*>(sum) += entry.size; },
+            &total);
     rt::release(payload);
     return total;
 }
