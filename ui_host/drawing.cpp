@@ -31,9 +31,11 @@ Gdiplus::RectF toRectF(const Ex_RectF& r) { return Gdiplus::RectF(r.x, r.y, r.wi
 
 // True when every pixel of the image within `margin` pixels around the source rectangle is fully
 // transparent: drawn over the back buffer (source-over) such a cell changes nothing, however it is
-// stretched, so the nine-grid leaves it out. A rectangle that cannot be read counts as not transparent.
+// stretched, so the nine-grid leaves it out. An empty or inverted cell, or one that cannot be read,
+// counts as not transparent and is handed on as it is.
 bool isTransparentCell(GpImage* image, const Ex_RectF& source, double imageWidth, double imageHeight) {
     constexpr double margin = 2;   // what bilinear and bicubic stretching read beyond the cell
+    if (!(source.width > 0 && source.height > 0)) return false;
     const int left = static_cast<int>(std::max(0.0, std::floor(source.x - margin)));
     const int top = static_cast<int>(std::max(0.0, std::floor(source.y - margin)));
     const int right =
