@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "installer/globals.h"
+#include "installer/install_texts.h"
 #include "installer/program_entry.h"
+#include "installer/running_product.h"
 #include "installer/shadow_window.h"
 #include "installer/window_templates.h"
 #include "platform/archive/archive.h"
@@ -369,6 +371,11 @@ Pair extractionSeconds(int runs) {
 // The installer's own start window and shadow window, loaded in this process as the program loads
 // them; then the shadow host's full repaint (compose and present at 550x408), timed.
 double shadowRepaintMs(int runs) {
+    // A running product would make the start window ask whether to end it, and wait for an answer.
+    if (IsProcessRunning(kProductExeName, false) == 1) {
+        std::fprintf(stderr, "bench: a Qorvane.exe is running; the shadow host is not measured\n");
+        return -1;
+    }
     if (rt::loadWindow(MainWindow, static_cast<HWND>(nullptr), false).window == 0) return -1;
     pump(200);
     auto* host = static_cast<ex::Ex_Host*>(ShadowHost);
