@@ -53,11 +53,6 @@ void releaseSurface(Gdiplus::GpBitmap* bitmap, Gdiplus::GpGraphics* graphics) {
 
 }  // namespace
 
-int utf16Length(const char* text) {
-    if (!text) return 0;
-    return MultiByteToWideChar(rt::kTextCodePage, 0, text, -1, nullptr, 0) - 1;
-}
-
 bool measureCharRange(Gdiplus::GpGraphics* graphics, const rt::ByteBlock* text,
                       Gdiplus::GpFont* font, Gdiplus::GpStringFormat* format, int first, int count,
                       const Ex_RectF& layout, Ex_RectF& bounds, Gdiplus::GpRegion** region,

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/runtime/text.h"
 #include "platform/runtime/values.h"
 #include "ui_host/geometry.h"
 #include "ui_host/object_model.h"
@@ -37,7 +38,7 @@ enum Ex_IconPlacement : int {
 };
 
 // The number of UTF-16 units of the GBK text (without the NUL); 0 for a null text.
-int utf16Length(const char* text);
+using rt::utf16Length;
 
 // Measures the character range (first, count) of the text laid out in `layout` with the format; the
 // format keeps that range as its measurable range afterwards. The range's bounds go to `bounds` (left

@@ -13,41 +13,9 @@ namespace ex {
 
 namespace {
 
-unsigned effectiveCodePage(unsigned codePage) { return codePage ? codePage : rt::kTextCodePage; }
-
-rt::ByteBlock* newByteBlock(std::size_t length) {
-    auto* block = static_cast<rt::ByteBlock*>(rt::allocate(offsetof(rt::ByteBlock, data) + length));
-    block->one = 1;
-    block->length = static_cast<std::int32_t>(length);
-    return block;
-}
-
 const unsigned char kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
 }  // namespace
-
-rt::ByteBlock* utf16FromText(const char* text, unsigned codePage) {
-    if (!text) return nullptr;
-    const unsigned page = effectiveCodePage(codePage);
-    int units = MultiByteToWideChar(page, 0, text, -1, nullptr, 0);
-    if (units <= 0) return nullptr;
-    rt::ByteBlock* block = newByteBlock(sizeof(wchar_t) * units);
-    MultiByteToWideChar(page, 0, text, -1, reinterpret_cast<wchar_t*>(block->data), units);
-    return block;
-}
-
-rt::TextValue textFromUtf16(const rt::ByteBlock* wide, unsigned codePage) {
-    if (!wide || wide->length < static_cast<std::int32_t>(sizeof(wchar_t))) return nullptr;
-    // The block's own length bounds the conversion, so data without a terminator cannot be read
-    // past its end.
-    const auto* units = reinterpret_cast<const wchar_t*>(wide->data);
-    int count = static_cast<int>(wcsnlen(units, wide->length / sizeof(wchar_t)));
-    const unsigned page = effectiveCodePage(codePage);
-    int bytes = count ? WideCharToMultiByte(page, 0, units, count, nullptr, 0, nullptr, nullptr) : 0;
-    auto* text = static_cast<char*>(rt::allocate(bytes + 1));
-    if (bytes > 0) WideCharToMultiByte(page, 0, units, count, text, bytes, nullptr, nullptr);
-    return text;
-}
 
 void* byteBlockData(rt::ByteBlock* block) { return block ? block->data : nullptr; }
 const void* byteBlockData(const rt::ByteBlock* block) { return block ? block->data : nullptr; }

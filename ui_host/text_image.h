@@ -13,20 +13,17 @@
 
 #include <optional>
 
+#include "platform/runtime/text.h"
 #include "platform/runtime/values.h"
 #include "ui_host/geometry.h"
 #include "ui_host/object_model.h"
 
 namespace ex {
 
-// Code page 0 stands for the program's own code page (rt::kTextCodePage, GBK), whatever the system's
-// ANSI code page is; any other value is used as given.
-
-// New block of the NUL-terminated UTF-16 form of the text; a null text gives null, "" a block of
-// one NUL unit (2 bytes).
-rt::ByteBlock* utf16FromText(const char* text, unsigned codePage = 0);
-// New text from a NUL-terminated UTF-16 block, up to its first NUL; a null block gives null.
-rt::TextValue textFromUtf16(const rt::ByteBlock* wide, unsigned codePage = 0);
+// Texts to UTF-16 blocks and back: the program's one conversion (platform/runtime/text.h), in the
+// program's own code page (GBK) whatever the system's ANSI code page is.
+using rt::textFromUtf16;
+using rt::utf16FromText;
 
 // Address of the first data byte of the block; null for an empty block.
 void* byteBlockData(rt::ByteBlock* block);

@@ -42,18 +42,16 @@ TEST(TextConversion, RoundTripThroughUtf16InTheProgramsCodePage) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
-        for (unsigned codePage : {0u, 936u}) {
-            rt::ByteBlock* wide = ex::utf16FromText(k.text, codePage);
-            Owned w{wide};
-            ASSERT_NE(wide, nullptr);
-            EXPECT_EQ(wide->one, 1);
-            EXPECT_EQ(wide->length, static_cast<std::int32_t>(2 * k.wide.size()));
-            EXPECT_EQ(unitsOf(wide), k.wide);
-            char* back = ex::textFromUtf16(wide, codePage);
-            Owned b{back};
-            ASSERT_NE(back, nullptr);
-            EXPECT_STREQ(back, k.text);
-        }
+        rt::ByteBlock* wide = ex::utf16FromText(k.text);
+        Owned w{wide};
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(wide->one, 1);
+        EXPECT_EQ(wide->length, static_cast<std::int32_t>(2 * k.wide.size()));
+        EXPECT_EQ(unitsOf(wide), k.wide);
+        char* back = ex::textFromUtf16(wide);
+        Owned b{back};
+        ASSERT_NE(back, nullptr);
+        EXPECT_STREQ(back, k.text);
     }
     EXPECT_EQ(ex::utf16FromText(nullptr), nullptr);
     EXPECT_EQ(ex::textFromUtf16(nullptr), nullptr);
