@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/runtime/memory.h"
+#include "ui_controls/host_members.h"
 #include "ui_controls/menu.h"
 #include "ui_host/host.h"
 #include "ui_host/host_record.h"

@@ -1,11 +1,10 @@
-// Building a host in place. It lives with the controls because the host's icon and title are controls.
+#include "ui_controls/host_members.h"
+
 #include "platform/runtime/memory.h"
 #include "platform/runtime/value_array.h"
 #include "ui_controls/caption_button.h"
 #include "ui_controls/label.h"
 #include "ui_controls/picture.h"
-#include "ui_host/host_record.h"
-#include "ui_host/module.h"
 #include "ui_host/redraw_queue.h"
 
 namespace ex {

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/memory.h"
 #include "ui_controls/control_base.h"
+#include "ui_controls/host_members.h"
 #include "ui_controls/menu.h"
 #include "ui_controls/menu_row.h"
 #include "ui_controls/popup_hook.h"

@@ -15,6 +15,7 @@
 #include "ui_controls/button_base.h"
 #include "ui_controls/buttons.h"
 #include "ui_controls/control_base.h"
+#include "ui_controls/host_members.h"
 #include "ui_controls/label.h"
 #include "ui_controls/popup_hook.h"
 #include "ui_host/drawing.h"

@@ -295,10 +295,6 @@ extern ClassTable<HostSlotCount> hostClassTables[2];
 // and GDI+ resources are not touched here: `detach` releases them.
 Word releaseHostMembers(void* host);
 
-// A new host for the revision, built in place: every field 0, then the member records and objects of
-// fields 34, 40, 46, 47, 48, 49, 50 and 51 built with the same revision's tables. It has no window
-// until `attachToWindow`. Release it with releaseObject. Defined with the controls
-// (ui_controls/host_members.cpp), since its icon and title are controls: link qorv_ui_controls.
-void* buildHost(UiModule& module);
+// A host is built in place by buildHost (ui_controls/host_members.h): its icon and title are controls.
 
 }  // namespace ex

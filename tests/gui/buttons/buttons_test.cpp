@@ -26,6 +26,7 @@
 #include "ui_controls/button_base.h"
 #include "ui_controls/buttons.h"
 #include "ui_controls/control_base.h"
+#include "ui_controls/host_members.h"
 #include "ui_controls/text_drawing.h"
 #include "ui_host/host.h"
 #include "ui_host/host_input.h"

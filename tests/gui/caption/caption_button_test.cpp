@@ -14,6 +14,7 @@
 #include "tests/support/window_class.h"
 #include "ui_controls/caption_button.h"
 #include "ui_controls/control_base.h"
+#include "ui_controls/host_members.h"
 #include "ui_host/host.h"
 #include "ui_host/host_input.h"
 #include "ui_host/host_record.h"

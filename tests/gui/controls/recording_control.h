@@ -17,6 +17,7 @@
 #include "platform/runtime/memory.h"
 #include "ui_controls/control_base.h"
 #include "ui_controls/control_record.h"
+#include "ui_controls/host_members.h"
 #include "ui_host/host.h"
 #include "ui_host/host_input.h"
 #include "ui_host/host_record.h"

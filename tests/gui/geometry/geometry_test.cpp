@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui_controls/control_record.h"
+#include "ui_controls/host_members.h"
 #include "ui_host/geometry.h"
 #include "ui_host/host_record.h"
 

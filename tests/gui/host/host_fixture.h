@@ -19,6 +19,7 @@
 #include "platform/runtime/memory.h"
 #include "tests/support/window_class.h"
 #include "ui_controls/control_record.h"
+#include "ui_controls/host_members.h"
 #include "ui_host/host.h"
 #include "ui_host/host_paint.h"
 #include "ui_host/host_record.h"

@@ -15,6 +15,7 @@
 #include "tests/support/gdiplus_environment.h"
 #include "tests/support/heap_usage.h"
 #include "ui_controls/control_record.h"
+#include "ui_controls/host_members.h"
 #include "ui_controls/label.h"
 #include "ui_controls/picture.h"
 #include "ui_host/geometry.h"
