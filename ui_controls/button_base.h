@@ -20,20 +20,20 @@ namespace ex {
 
 struct Ex_ButtonBase {
     Ex_Control base;                          // 1-28
-    EX_WORD std::int32_t state;               // 29 Ex_ButtonState last painted
+    Int32Field state;                         // 29 Ex_ButtonState last painted
     rt::ByteBlock* caption;                   // 30 NUL-terminated UTF-16; owned
     Gdiplus::GpFont* font;                    // 31 owned unless it is the revision's defaultFont
-    EX_WORD std::int32_t textEffect;          // 32 Ex_TextEffect
-    EX_WORD std::uint32_t textColor;          // 33 ARGB
-    EX_WORD std::int32_t rounded;             // 34 nonzero: rounded look
+    Int32Field textEffect;                    // 32 Ex_TextEffect
+    Uint32Field textColor;                    // 33 ARGB
+    Int32Field rounded;                       // 34 nonzero: rounded look
     Gdiplus::GpStringFormat* stringFormat;    // 35 owned
-    EX_WORD std::uint32_t textEffectColor;    // 36 ARGB; 0 = drawText's default halo
-    EX_WORD std::int32_t adaptiveColor;       // 37 nonzero: black or white by the background
+    Uint32Field textEffectColor;              // 36 ARGB; 0 = drawText's default halo
+    Int32Field adaptiveColor;                 // 37 nonzero: black or white by the background
     rt::ByteBlock* iconBytes;                 // 38 encoded image; owned; null = no icon
-    EX_WORD std::int32_t iconPlacement;       // 39 Ex_IconPlacement
-    EX_WORD std::int32_t iconOffsetX;         // 40
-    EX_WORD std::int32_t iconOffsetY;         // 41
-    EX_WORD std::int32_t iconGap;             // 42
+    Int32Field iconPlacement;                 // 39 Ex_IconPlacement
+    Int32Field iconOffsetX;                   // 40
+    Int32Field iconOffsetY;                   // 41
+    Int32Field iconGap;                       // 42
 };
 static_assert(offsetof(Ex_ButtonBase, base) == 0);
 EX_FIELD_AT(Ex_ButtonBase, state, 29);

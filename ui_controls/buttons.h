@@ -31,8 +31,8 @@ static_assert(sizeof(Ex_GlowPosition) == 8);
 
 struct Ex_SkinButton {
     Ex_ButtonBase button;                 // 1-42
-    EX_WORD std::int32_t glowActive;      // 43 1 while focused and the glow timer runs
-    EX_WORD std::int32_t glowPhase;       // 44 1 top, 2 right, 3 bottom, 4 left edge
+    Int32Field glowActive;                // 43 1 while focused and the glow timer runs
+    Int32Field glowPhase;                 // 44 1 top, 2 right, 3 bottom, 4 left edge
     Ex_GlowPosition* glowPosition;        // 45 member record
 };
 static_assert(offsetof(Ex_SkinButton, button) == 0);

@@ -15,8 +15,8 @@ namespace ex {
 
 struct Ex_CaptionButton {
     Ex_Control base;                  // 1-28
-    EX_WORD std::int32_t kind;        // 29 host style bit: 4 close, 8 maximise/restore, 16 minimise, 32-256 glyph only
-    EX_WORD std::int32_t lastState;   // 30 the look last painted: 0 normal, 1 hover, 2 pressed
+    Int32Field kind;                  // 29 host style bit: 4 close, 8 maximise/restore, 16 minimise, 32-256 glyph only
+    Int32Field lastState;             // 30 the look last painted: 0 normal, 1 hover, 2 pressed
 };
 static_assert(offsetof(Ex_CaptionButton, base) == 0);
 EX_FIELD_AT(Ex_CaptionButton, kind, 29);

@@ -681,7 +681,7 @@ void endControlPaint(Handle control, Ex_PaintState& state) {
     dispatchControlEvent(me, Ex_MsgTransitionStart, 0, 0);
     if (c->self != me) return;   // destroyed by its own event
     SetTimer(c->window, reinterpret_cast<UINT_PTR>(me) + 1, static_cast<UINT>(c->transitionPeriod),
-             reinterpret_cast<TIMERPROC>(getMethodAddress(me, SlotTransitionTick)));
+             systemRoutine(me, kTransitionTickSlot));
 }
 
 Handle getFocusCueControl(Handle host) {
@@ -729,7 +729,7 @@ void fillControlBaseSlots(Operation* slots) {
     slots[SlotUnlink] = op(&control::unlink);
     slots[SlotSuspendRedraw] = op(&control::suspendRedraw);
     slots[SlotResumeRedraw] = op(&control::resumeRedraw);
-    slots[SlotTransitionTick] = op(&control::transitionTick);
+    storeSystemRoutine(slots, kTransitionTickSlot, &control::transitionTick);
     slots[SlotBeforePaint] = op(&control::beforePaint);
     slots[SlotAfterPaint] = op(&control::afterPaint);
 }

@@ -27,7 +27,7 @@ enum Ex_ControlType : std::int32_t {
 // An event sent or posted to a control through its host window (a raw-memory block, freed by the
 // receiver).
 struct Ex_EventBlock {
-    EX_WORD UINT message;
+    Uint32Field message;
     WPARAM wParam;
     LPARAM lParam;
 };
@@ -40,31 +40,31 @@ struct Ex_Control {
     HWND window;                          // 1  the host's window
     Handle self;                          // 2  0: never created, or destroyed
     Handle parent;                        // 3  0: directly on the host
-    EX_WORD std::int32_t visible;         // 4
-    EX_WORD std::int32_t disabled;        // 5
-    EX_WORD std::int32_t focusable;       // 6
-    EX_WORD std::int32_t redrawEnabled;   // 7
+    Int32Field visible;                   // 4
+    Int32Field disabled;                  // 5
+    Int32Field focusable;                 // 6
+    Int32Field redrawEnabled;             // 7
     HCURSOR cursor;                       // 8
     Ex_HandlerTable* handlers;            // 9  raw memory (object_model.h)
     Ex_RectF* bounds;                     // 10 member record; host client coordinates
     rt::TextValue tipText;                // 11
     rt::TextValue tag;                    // 12
-    EX_WORD std::int32_t type;            // 13 Ex_ControlType
+    Int32Field type;                      // 13 Ex_ControlType
     Handle firstChild;                    // 14
     Handle lastChild;                     // 15
     Handle prevSibling;                   // 16
     Handle nextSibling;                   // 17
-    EX_WORD std::int32_t transitionStep;  // 18
+    Int32Field transitionStep;            // 18
     Gdiplus::GpBitmap* bitmap;            // 19 the control's surface
     Gdiplus::GpGraphics* graphics;        // 20 graphics on field 19
     Handle host;                          // 21
-    EX_WORD std::int32_t alpha;           // 22
+    Int32Field alpha;                     // 22
     Gdiplus::GpImage* snapshot;           // 23
-    EX_WORD std::int32_t transitionPeriod;// 24 ms
+    Int32Field transitionPeriod;          // 24 ms
     void* boundObject;                    // 25
     Ex_RectF* previousBounds;             // 26 member record
-    EX_WORD std::int32_t transitionSteps; // 27
-    EX_WORD std::int32_t transitionKind;  // 28
+    Int32Field transitionSteps;           // 27
+    Int32Field transitionKind;            // 28
 };
 EX_FIELD_AT(Ex_Control, window, 1);
 EX_FIELD_AT(Ex_Control, self, 2);
@@ -196,6 +196,8 @@ EX_SLOT_AT(SlotTransitionTick, 37);
 EX_SLOT_AT(SlotBeforePaint, 38);
 EX_SLOT_AT(SlotAfterPaint, 39);
 EX_SLOT_AT(SlotHandleMessage, 40);
+// Slot 37 holds the transition's timer procedure, which the system calls.
+inline constexpr SystemSlot<TIMERPROC> kTransitionTickSlot{SlotTransitionTick};
 static_assert(int{SlotReleaseMembers} == kSlotReleaseMembers && int{SlotClone} == kSlotClone &&
               int{SlotDestroy} == kSlotDestroy && int{SlotHandleMessage} == kSlotHandleMessage);
 
@@ -205,7 +207,7 @@ struct Ex_PaintState {
     HWND window;                           // control field 1
     Gdiplus::GpGraphics* graphics;         // control field 20: everything the class paints goes here
     Ex_RectF rect;                         // the area painted, in the control's own coordinates
-    EX_WORD std::int32_t erase;            // clear first, may snapshot, tell the host at the end
+    Int32Field erase;                      // clear first, may snapshot, tell the host at the end
     Handle host;                           // control field 21
     HDC windowDc;                          // host field 10
     HDC bufferDc;                          // host field 11

@@ -20,22 +20,22 @@ struct Ex_Label {
     Ex_Control base;                              // 1-28
     Gdiplus::GpFont* fontHandle;                  // 29 the revision's defaultFont, or owned
     rt::ByteBlock* textUtf16;                     // 30 NUL-terminated UTF-16; owned
-    EX_WORD std::uint32_t textColor;              // 31 ARGB
-    EX_WORD std::int32_t backGradient;            // 32 -1: no background, else the direction
-    EX_WORD std::uint32_t backColor;              // 33 ARGB
-    EX_WORD std::uint32_t backColor2;             // 34 ARGB
-    EX_WORD std::int32_t multiLine;               // 35
-    EX_WORD std::int32_t verticalAlign;           // 36 0 top, 1 centre, 2 bottom
-    EX_WORD std::int32_t textEffect;              // 37 Ex_TextEffect
-    EX_WORD std::int32_t borderColor;             // 38 0 none, 1-4 styles, else ARGB
-    EX_WORD std::int32_t adaptiveColor;           // 39
-    EX_WORD std::uint32_t textEffectColor;        // 40 ARGB; 0 = drawText's default
+    Uint32Field textColor;                        // 31 ARGB
+    Int32Field backGradient;                      // 32 -1: no background, else the direction
+    Uint32Field backColor;                        // 33 ARGB
+    Uint32Field backColor2;                       // 34 ARGB
+    Int32Field multiLine;                         // 35
+    Int32Field verticalAlign;                     // 36 0 top, 1 centre, 2 bottom
+    Int32Field textEffect;                        // 37 Ex_TextEffect
+    Int32Field borderColor;                       // 38 0 none, 1-4 styles, else ARGB
+    Int32Field adaptiveColor;                     // 39
+    Uint32Field textEffectColor;                  // 40 ARGB; 0 = drawText's default
     Gdiplus::GpStringFormat* formatHandle;        // 41 owned
-    EX_WORD std::int32_t textWidth;               // 42
-    EX_WORD std::int32_t textHeight;              // 43
-    EX_WORD std::int32_t textTransitionPending;   // 44
-    EX_WORD std::int32_t textTransitionPeriod;    // 45 ms
-    EX_WORD std::int32_t textTransitionSteps;     // 46
+    Int32Field textWidth;                         // 42
+    Int32Field textHeight;                        // 43
+    Int32Field textTransitionPending;             // 44
+    Int32Field textTransitionPeriod;              // 45 ms
+    Int32Field textTransitionSteps;               // 46
 };
 static_assert(offsetof(Ex_Label, base) == 0);
 EX_FIELD_AT(Ex_Label, fontHandle, 29);

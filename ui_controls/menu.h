@@ -20,14 +20,14 @@ namespace ex {
 struct Ex_MenuItem {
     rt::ByteBlock* text;                  // NUL-terminated UTF-16; the character after the first "&" is the mnemonic
     rt::ByteBlock* icon;                  // a complete image file, or empty
-    EX_WORD std::int32_t state;           // -1 disabled, 4 checked, 5 hidden, else normal
-    EX_WORD std::int32_t kind;            // 0 command item, 1 separator, 2 submenu
-    EX_WORD std::int32_t sendsCommand;    // kind 0: not 0 = WM_COMMAND with `command`, 0 = call it
+    Int32Field state;                     // -1 disabled, 4 checked, 5 hidden, else normal
+    Int32Field kind;                      // 0 command item, 1 separator, 2 submenu
+    Int32Field sendsCommand;              // kind 0: not 0 = WM_COMMAND with `command`, 0 = call it
     Word command;                         // command number, routine address, or the submenu's handle
-    EX_WORD std::uint32_t textColor;      // ARGB
-    EX_WORD std::uint32_t textEffect;     // 3 soft halo, 4 sharp halo, else none
-    EX_WORD std::uint32_t effectColor;    // ARGB
-    EX_WORD std::uint32_t highlightColor; // ARGB; 0 = none (revision 1) / the owner's colour (revision 2)
+    Uint32Field textColor;                // ARGB
+    Uint32Field textEffect;               // 3 soft halo, 4 sharp halo, else none
+    Uint32Field effectColor;              // ARGB
+    Uint32Field highlightColor;           // ARGB; 0 = none (revision 1) / the owner's colour (revision 2)
 };
 EX_FIELD_AT(Ex_MenuItem, highlightColor, 9);
 
@@ -37,10 +37,10 @@ enum MenuItemKind : std::int32_t { MenuCommand = 0, MenuSeparator = 1, MenuSubme
 struct Ex_Menu {
     Operation* table;
     rt::ValueArray* items;                        // 1: addresses of Ex_MenuItem records, in display order
-    EX_WORD std::int32_t fixedWidth;              // 2: 0 = measure the texts; else the popup's width (at least 50)
+    Int32Field fixedWidth;                        // 2: 0 = measure the texts; else the popup's width (at least 50)
     Operation onPopup;                            // 3: (menu window, root flag) after a popup's rows are built
     Operation paintRoutine;                       // 4: the menu window's paint routine; 0 = the default one
-    EX_WORD std::uint32_t defaultHighlightColor;  // 5: revision 2 only
+    Uint32Field defaultHighlightColor;            // 5: revision 2 only
 };
 EX_FIELD_AT(Ex_Menu, items, 1);
 EX_FIELD_AT(Ex_Menu, fixedWidth, 2);

@@ -23,7 +23,7 @@ namespace ex {
 struct Ex_MenuRow {
     Ex_Control base;                          // 1-28
     Ex_MenuItem* menuItem;                    // 29 the row's own copy of its entry
-    EX_WORD std::int32_t lastState;           // 30 the look last painted: 0 normal, 1 highlighted
+    Int32Field lastState;                     // 30 the look last painted: 0 normal, 1 highlighted
     Gdiplus::GpStringFormat* formatHandle;    // 31 no wrap, ellipsis, hot-key prefix shown; owned
 };
 static_assert(offsetof(Ex_MenuRow, base) == 0);

@@ -23,20 +23,20 @@ struct Ex_Picture {
     Ex_Control base;                             // 1-28
     rt::ByteBlock* imageBytes;                   // 29 copy of the bytes the image came from
     Gdiplus::GpImage* image;                     // 30
-    EX_WORD std::int32_t animating;              // 31
-    EX_WORD std::int32_t borderStyle;            // 32 drawBorder style or ARGB
-    EX_WORD std::int32_t frameNumber;            // 33 1-based; 0 = no image
-    EX_WORD std::int32_t frameCount;             // 34
+    Int32Field animating;                        // 31
+    Int32Field borderStyle;                      // 32 drawBorder style or ARGB
+    Int32Field frameNumber;                      // 33 1-based; 0 = no image
+    Int32Field frameCount;                       // 34
     Word unused35;                               // 35
-    EX_WORD std::uint32_t backColor;             // 36 ARGB; 0 = none
+    Uint32Field backColor;                       // 36 ARGB; 0 = none
     rt::ValueArray* frameDelays;                 // 37 member array, units of 10 ms
-    EX_WORD std::int32_t scaleMode;              // 38
-    EX_WORD std::int32_t fixZeroDelays;          // 39
+    Int32Field scaleMode;                        // 38
+    Int32Field fixZeroDelays;                    // 39
     Word unused40;                               // 40
     Ex_Rect* nineGrid;                           // 41 member record
     HGLOBAL imageMemory;                         // 42
     IStream* imageStream;                        // 43
-    EX_WORD std::int32_t pendingTransitionKind;  // 44 -1 = none
+    Int32Field pendingTransitionKind;            // 44 -1 = none
 };
 static_assert(offsetof(Ex_Picture, base) == 0);
 EX_FIELD_AT(Ex_Picture, imageBytes, 29);

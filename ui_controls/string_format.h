@@ -17,7 +17,7 @@ namespace ex {
 struct Ex_StringFormat {
     Operation* table;                          // 0
     Gdiplus::GpStringFormat* formatHandle;     // 1 0 until create
-    EX_WORD std::int32_t ownsHandle;           // 2 1: the wrapper deletes the format
+    Int32Field ownsHandle;                     // 2 1: the wrapper deletes the format
 };
 EX_FIELD_AT(Ex_StringFormat, formatHandle, 1);
 EX_FIELD_AT(Ex_StringFormat, ownsHandle, 2);

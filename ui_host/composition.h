@@ -37,8 +37,8 @@ struct Ex_TransitionFrame {
     Gdiplus::GpImage* snapshot;            // 6  control field 23: the picture before the change
     Ex_RectF* rect;                        // 7  a copy of the control's bounds
     Ex_RectF* clip;                        // 8  the graphics' visible clip bounds
-    EX_WORD std::int32_t step;             // 9  control field 18
-    EX_WORD std::int32_t steps;            // 10 control field 27
+    Int32Field step;                       // 9  control field 18
+    Int32Field steps;                      // 10 control field 27
 };
 static_assert(offsetof(Ex_TransitionFrame, rect) == 6 * sizeof(Word) &&
               offsetof(Ex_TransitionFrame, steps) == 9 * sizeof(Word) &&

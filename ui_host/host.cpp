@@ -117,7 +117,7 @@ void createTooltip(Ex_Host* host) {
 
 // --- thunk ------------------------------------------------------------------------------------
 
-void* makeWndProcThunk(Handle host, Operation routine) {
+void* makeWndProcThunk(Handle host, HostWindowProcedure routine) {
 #if defined(__i386__)
     // call +4 (pushes the address of the data word) / routine / pop ecx /
     // mov dword [esp+4], host (the window argument) / jmp [ecx]
@@ -257,7 +257,7 @@ Word attachToWindow(Handle handle, HWND window, const AttachArgs* given) {
     if (host->thunk && IsWindow(host->window)) return 0;
     UiModule* module = moduleOf(host);
     // The thunk comes first, so that a refusal leaves the window as it was.
-    void* thunk = makeWndProcThunk(handle, getMethodAddress(handle, HostWindowProc));
+    void* thunk = makeWndProcThunk(handle, systemRoutine(handle, kHostWindowProcSlot));
     if (!thunk) return 0;
 
     const AttachArgs defaults;

@@ -16,6 +16,7 @@
 
 #include "platform/runtime/values.h"
 #include "ui_host/geometry.h"
+#include "ui_host/host_record.h"
 #include "ui_host/object_model.h"
 
 namespace ex {
@@ -104,6 +105,6 @@ rt::TextValue getWindowCaption(HWND window);
 // handle in place of the window handle and jumps to `routine`, which therefore receives (host handle,
 // message, wParam, lParam). Null when no executable memory can be had. Freed with freeRawMemory.
 // The 32-bit product uses the 20-byte x86 sequence; a 64-bit build its x86-64 equivalent.
-void* makeWndProcThunk(Handle host, Operation routine);
+void* makeWndProcThunk(Handle host, HostWindowProcedure routine);
 
 }  // namespace ex

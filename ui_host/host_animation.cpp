@@ -355,7 +355,7 @@ void playCloseAnimation(HWND window, HDC source, int windowAlpha, int kind, int 
 }
 
 void fillHostAnimationSlots(ClassTable<HostSlotCount>& table) {
-    table.slots[HostFadeInStep] = op(&fadeInStep);
+    storeSystemRoutine(table, kHostFadeInStepSlot, &fadeInStep);
     table.slots[HostPresentArea] = op(&presentArea);
     table.slots[HostShow] = op(&show);
     table.slots[HostSetCloseAnimation] = op(&setCloseAnimation);

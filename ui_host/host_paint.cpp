@@ -124,7 +124,7 @@ void drawOutlines(Ex_Host* host, Gdiplus::GpGraphics* graphics, int width, int h
 
 // The fade-in's timer routine (slot 5 of the host's class), when the class has one.
 TIMERPROC fadeInRoutine(Handle handle) {
-    return reinterpret_cast<TIMERPROC>(getMethodAddress(handle, HostFadeInStep));
+    return systemRoutine(handle, kHostFadeInStepSlot);
 }
 
 }  // namespace

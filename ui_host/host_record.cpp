@@ -23,7 +23,7 @@ void releaseArray(rt::ValueArray*& array, Free free) {
 // The host's table for a revision: both revisions have the same operations.
 ClassTable<HostSlotCount> hostClassTable(UiModule& module) {
     auto table = classTable<HostSlotCount>(module, "Ex_Host", op(&releaseHostMembers), nullptr);
-    table.slots[HostWindowProc] = op(&windowProc);
+    storeSystemRoutine(table, kHostWindowProcSlot, &windowProc);
     table.slots[HostQueueRedraw] = op(&queueRedraw);
     table.slots[HostDetach] = op(&detach);
     table.slots[HostHandleSize] = op(&handleSize);

@@ -34,7 +34,7 @@ enum Ex_HostStyle : std::uint32_t {
 // One mnemonic key of a control (entries of host field 46); only the key's low byte is compared.
 struct Ex_HotKey {
     Handle control;
-    EX_WORD std::int32_t key;
+    Int32Field key;
 };
 
 // The host's tooltip tool (host field 51), in the layout of the system's ANSI tool-information record
@@ -80,8 +80,8 @@ struct Ex_Host {
     Handle focusedControl;                    // 5
     Handle hoveredControl;                    // 6
     Handle pressedControl;                    // 7
-    EX_WORD std::int32_t capturing;           // 8
-    EX_WORD std::int32_t busy;                // 9
+    Int32Field capturing;                     // 8
+    Int32Field busy;                          // 9
     HDC windowDc;                             // 10
     HDC bufferDc;                             // 11
     HBITMAP bufferBitmap;                     // 12
@@ -93,31 +93,31 @@ struct Ex_Host {
     HBITMAP backgroundOldBitmap;              // 18
     Gdiplus::GpImage* backgroundImage;        // 19
     Word unused20;                            // 20
-    EX_WORD std::uint32_t backgroundColor;    // 21  0x00BBGGRR
+    Uint32Field backgroundColor;              // 21  0x00BBGGRR
     Handle firstChild;                        // 22
     Handle lastChild;                         // 23
-    EX_WORD std::uint32_t style;              // 24  Ex_HostStyle bits
+    Uint32Field style;                        // 24  Ex_HostStyle bits
     HWND tooltipWindow;                       // 25
-    EX_WORD std::int32_t frameStyle;          // 26
-    EX_WORD std::int32_t windowAlpha;         // 27  -1: not layered
-    EX_WORD std::int32_t imagePlacement;      // 28
-    EX_WORD std::int32_t frameColor;          // 29  -1: default
-    EX_WORD std::int32_t resizable;           // 30
-    EX_WORD std::int32_t dragMove;            // 31
-    EX_WORD std::int32_t edgeGradients;       // 32
-    EX_WORD std::int32_t closeAnimation;      // 33
+    Int32Field frameStyle;                    // 26
+    Int32Field windowAlpha;                   // 27  -1: not layered
+    Int32Field imagePlacement;                // 28
+    Int32Field frameColor;                    // 29  -1: default
+    Int32Field resizable;                     // 30
+    Int32Field dragMove;                      // 31
+    Int32Field edgeGradients;                 // 32
+    Int32Field closeAnimation;                // 33
     Ex_Size* size;                            // 34  member record
     Gdiplus::GpRegion* clipRegion;            // 35
     Handle focusCueControl;                   // 36
-    EX_WORD std::int32_t blurBehind;          // 37
-    EX_WORD std::int32_t showOption;          // 38
+    Int32Field blurBehind;                    // 37
+    Int32Field showOption;                    // 38
     HCURSOR cursor;                           // 39
     Ex_Rect* nineGrid;                        // 40  member record
     HDC fadeDc;                               // 41
     HBITMAP fadeBitmap;                       // 42
     HBITMAP fadeOldBitmap;                    // 43
-    EX_WORD std::int32_t fadeAlpha;           // 44
-    EX_WORD std::int32_t mouseTracking;       // 45
+    Int32Field fadeAlpha;                     // 44
+    Int32Field mouseTracking;                 // 45
     rt::ValueArray* hotKeys;                  // 46  member array of Ex_HotKey*
     rt::ValueArray* captionButtons;           // 47  member array of Ex_CaptionButton objects
     void* icon;                               // 48  member Ex_Picture; its handle is &icon
@@ -287,6 +287,12 @@ EX_SLOT_AT(HostSetMouseEnterHandler, 34);
 EX_SLOT_AT(HostSetFocusHandler, 35);
 EX_SLOT_AT(HostSetBlurHandler, 36);
 EX_SLOT_AT(HostSlotCount, 37);
+
+// The slots whose routines the system calls: the window procedure behind the thunk, which receives the
+// host's handle in place of the window, and the fade-in's timer procedure.
+using HostWindowProcedure = LRESULT(CALLBACK*)(Handle host, UINT message, WPARAM wParam, LPARAM lParam);
+inline constexpr SystemSlot<HostWindowProcedure> kHostWindowProcSlot{HostWindowProc};
+inline constexpr SystemSlot<TIMERPROC> kHostFadeInStepSlot{HostFadeInStep};
 
 // The host's class tables, one per revision (class_tables.h).
 extern ClassTable<HostSlotCount> hostClassTables[2];

@@ -14,13 +14,21 @@ namespace {
 Word* objectOf(Handle handle) {
     return handle ? static_cast<Word*>(*handle) : nullptr;
 }
+
+// The header in front of a table's slots; null for an object without a table.
+const ClassHeader* headerOf(const void* object) {
+    auto* slots = object ? *static_cast<const char* const*>(object) : nullptr;
+    return slots ? reinterpret_cast<const ClassHeader*>(slots - sizeof(ClassHeader)) : nullptr;
+}
 }  // namespace
 
+ClassHeader& tableHeader(Operation* slots) {
+    return *reinterpret_cast<ClassHeader*>(reinterpret_cast<char*>(slots) - sizeof(ClassHeader));
+}
+
 UiModule* moduleOf(const void* object) {
-    if (!object) return nullptr;
-    auto* slots = *static_cast<const char* const*>(object);
-    if (!slots) return nullptr;
-    return reinterpret_cast<const ClassHeader*>(slots - sizeof(ClassHeader))->module;
+    const ClassHeader* header = headerOf(object);
+    return header ? header->module : nullptr;
 }
 
 Word getRecordField(Handle handle, int n) {
@@ -34,7 +42,8 @@ void setRecordField(Handle handle, int n, Word value) {
 
 Operation getMethodAddress(Handle handle, int slot) {
     Word* object = objectOf(handle);
-    if (!object || !object[0]) return nullptr;
+    const ClassHeader* header = headerOf(object);
+    if (!header || slot < 0 || static_cast<std::size_t>(slot) >= header->slotCount) return nullptr;
     return reinterpret_cast<Operation*>(object[0])[slot];
 }
 
@@ -45,7 +54,7 @@ using Call10 = Word (*)(Word, Word, Word, Word, Word, Word, Word, Word, Word, Wo
 Word callMethod(Handle handle, int slot, Word a1, Word a2, Word a3, Word a4, Word a5, Word a6,
                 Word a7, Word a8, Word a9) {
     Operation routine = getMethodAddress(handle, slot);
-    if (!routine) return 0;
+    if (!routine || (slot < 64 && (headerOf(*handle)->systemSlots >> slot & 1))) return 0;
     return reinterpret_cast<Call10>(routine)(reinterpret_cast<Word>(handle), a1, a2, a3, a4, a5,
                                              a6, a7, a8, a9);
 }
@@ -125,7 +134,7 @@ void releaseObject(Handle handle) {
     if (!handle || !*handle) return;
     void* object = *handle;
     using Release = Word (*)(void*);
-    if (Operation releaseMembers = reinterpret_cast<Operation*>(*static_cast<Word*>(object))[0])
+    if (Operation releaseMembers = getMethodAddress(handle, kSlotReleaseMembers))
         reinterpret_cast<Release>(releaseMembers)(object);
     rt::release(object);
     *handle = nullptr;
@@ -143,29 +152,31 @@ bool freeRawMemory(void* address) {
     return address && VirtualFree(address, 0, MEM_RELEASE);
 }
 
-Word readDword(const void* address) { return *static_cast<const Word*>(address); }
+Word readDword(const void* address) { return address ? *static_cast<const Word*>(address) : 0; }
 
 void* storeDword(void* address, Word value) {
-    *static_cast<Word*>(address) = value;
+    if (address) *static_cast<Word*>(address) = value;
     return address;
 }
 
 Word exchangeDword(Word value, Word* variable) {
+    if (!variable) return 0;
     Word previous = *variable;
     *variable = value;
     return previous;
 }
 
-void* copyRectFromAddress(const void* address) {
-    void* copy = rt::allocate(16);
-    std::memcpy(copy, address, 16);
+namespace {
+void* copyBlock(const void* address, std::size_t bytes) {
+    if (!address) return nullptr;
+    void* copy = rt::allocate(bytes);
+    std::memcpy(copy, address, bytes);
     return copy;
 }
+}  // namespace
 
-void* copySizeFromAddress(const void* address) {
-    void* copy = rt::allocate(8);
-    std::memcpy(copy, address, 8);
-    return copy;
-}
+void* copyRectFromAddress(const void* address) { return copyBlock(address, 16); }
+
+void* copySizeFromAddress(const void* address) { return copyBlock(address, 8); }
 
 }  // namespace ex

@@ -26,7 +26,7 @@ enum RedrawMode : std::int32_t { RedrawAppend = 0, RedrawAtOnce = 1, RedrawInFro
 // One queued rectangle; the queue owns the entry and its rectangle.
 struct Ex_RedrawEntry {
     Ex_RectF* rect;
-    EX_WORD std::int32_t mode;
+    Int32Field mode;
 };
 static_assert(offsetof(Ex_RedrawEntry, mode) == sizeof(Word));
 
@@ -36,7 +36,7 @@ struct Ex_RedrawQueue {
     Handle host;                          // 2
     Gdiplus::GpGraphics* graphics;        // 3  the host's back-buffer graphics
     rt::ValueArray* entries;              // 4  Ex_RedrawEntry*, front first; member array
-    EX_WORD std::int32_t flushing;        // 5
+    Int32Field flushing;                  // 5
 };
 EX_FIELD_AT(Ex_RedrawQueue, window, 1);
 EX_FIELD_AT(Ex_RedrawQueue, host, 2);

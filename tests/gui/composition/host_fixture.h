@@ -205,7 +205,7 @@ struct Consultation {
 // Class fields of the test control.
 struct TestControl {
     Ex_Control base;               // fields 1-28
-    EX_WORD std::int32_t id;       // 29
+    Int32Field id;                 // 29
     Word answer;                   // 30 what handleMessage answers
 };
 EX_FIELD_AT(TestControl, id, 29);

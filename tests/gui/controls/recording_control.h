@@ -49,7 +49,7 @@ inline std::function<void(Handle, Word)>& onMessage() {
 
 struct RecordingControl {
     Ex_Control base;                  // 1-28
-    EX_WORD std::uint32_t colour;     // 29 ARGB painted on WM_PAINT
+    Uint32Field colour;               // 29 ARGB painted on WM_PAINT
     Word wantCapture;                 // 30 the answer to Ex_MsgWantCapture
     Word answer;                      // 31 the answer to WM_USER + 1 (a test event)
     Word focusAnswer;                 // 32 the answer to Ex_MsgQueryFocus

@@ -33,4 +33,22 @@ TEST(ObjectModel, FieldsAndSlotsByNumber) {
     EXPECT_EQ(releaseCount, 1);
 }
 
+int ticks = 0;
+void CALLBACK countTick(HWND, UINT, UINT_PTR, DWORD) { ++ticks; }
+
+TEST(ObjectModel, ASystemRoutineInASlotGoesToTheSystemAndIsNeverCalledByNumber) {
+    ex::ClassTable<3> table{{nullptr, "WithTimer"}, {ex::op(&release), nullptr, nullptr}};
+    constexpr ex::SystemSlot<TIMERPROC> timerSlot{2};
+    ex::storeSystemRoutine(table, timerSlot, &countTick);
+    void* variable = ex::buildObject<Sample>(table);
+    ex::Handle h = &variable;
+    EXPECT_EQ(ex::systemRoutine(h, timerSlot), &countTick);
+    EXPECT_EQ(ex::callMethod(h, 2, 1, 2, 3), 0);
+    EXPECT_EQ(ticks, 0);
+    // The system calls it with its own convention.
+    ex::systemRoutine(h, timerSlot)(nullptr, WM_TIMER, 1, 0);
+    EXPECT_EQ(ticks, 1);
+    ex::releaseObject(h);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -165,6 +166,52 @@ TEST_P(BuiltInPlace, HostHasOnlyItsMembers) {
 
     releaseObject(h);
     EXPECT_EQ(host, nullptr);
+}
+
+// A 32-bit field read by number gives what the 32-bit product gives, in the 64-bit build too: the whole
+// word, negative values and colours with the top bit set included; a word written by number is what
+// the typed member reads.
+TEST_P(BuiltInPlace, IntegerFieldsReadTheSameByNumberAndByName) {
+    UiModule& module = revision(GetParam());
+    void* host = buildHost(module);
+    void* label = buildLabel(module);
+    auto* h = static_cast<Ex_Host*>(host);
+    auto* l = static_cast<Ex_Label*>(label);
+    struct Case {
+        const char* name;
+        Handle object;
+        int field;
+        std::int32_t value;
+        std::function<std::int64_t()> typed;
+        std::function<void(std::int32_t)> store;
+    };
+    const Case cases[] = {
+        {"host field 27, alpha -1 (not layered)", &host, 27, -1, [&] { return h->windowAlpha; },
+         [&](std::int32_t v) { h->windowAlpha = v; }},
+        {"host field 29, frame colour -1 (default)", &host, 29, -1, [&] { return h->frameColor; },
+         [&](std::int32_t v) { h->frameColor = v; }},
+        {"host field 21, colour 0xFFFFFFFF", &host, 21, -1,
+         [&] { return std::int32_t(h->backgroundColor); }, [&](std::int32_t v) { h->backgroundColor = v; }},
+        {"control field 22, alpha", &label, 22, -255, [&] { return l->base.alpha; },
+         [&](std::int32_t v) { l->base.alpha = v; }},
+        {"label field 32, no background (-1)", &label, 32, -1, [&] { return l->backGradient; },
+         [&](std::int32_t v) { l->backGradient = v; }},
+        {"label field 31, an opaque colour", &label, 31, std::int32_t(0xFF102030u),
+         [&] { return std::int32_t(l->textColor); }, [&](std::int32_t v) { l->textColor = v; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store(c.value);
+        EXPECT_EQ(getRecordField(c.object, c.field), c.value);
+        setRecordField(c.object, c.field, 0);
+        EXPECT_EQ(c.typed(), 0);
+        setRecordField(c.object, c.field, c.value);
+        EXPECT_EQ(c.typed(), c.value);
+        EXPECT_EQ(getRecordField(c.object, c.field), c.value);
+        setRecordField(c.object, c.field, 0);
+    }
+    releaseObject(&label);
+    releaseObject(&host);
 }
 
 TEST_P(BuiltInPlace, ControlsHaveOnlyTheirRectanglesAndOwnMembers) {

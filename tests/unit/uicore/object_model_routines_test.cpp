@@ -100,7 +100,7 @@ struct ControlRoutines : ::testing::Test {
     void subscribe(Handle h, const Subscriptions& pairs) {
         auto* table = static_cast<ex::Ex_HandlerTable*>(ex::allocRawMemory(ex::handlerTableBytes(pairs.size())));
         ASSERT_NE(table, nullptr);
-        for (auto [event, routine] : pairs) table->entries[table->count++] = {event, routine};
+        for (auto [event, routine] : pairs) table->entries[table->count++] = {ex::Int32Field(event), routine};
         tables.push_back(table);
         (*obj(h))[9] = reinterpret_cast<Word>(table);
     }
@@ -160,6 +160,49 @@ TEST_F(ControlRoutines, RecordCopiesAreSeparateBlocks) {
     ex::freeRawMemory(nullptr);
     rt::release(copy);
     rt::release(size);
+}
+
+// A table of three slots followed by routines that record being called: a slot number beyond the
+// table must never reach them.
+int strayCalls = 0;
+Word stray(Word, Word, Word, Word, Word) { return ++strayCalls, 55; }
+struct ShortTableThenStrays {
+    ex::ClassTable<3> table{{nullptr, "Short"}, {}};
+    ex::Operation behind[48];
+};
+
+TEST_F(ControlRoutines, SlotsBeyondTheTableAndObjectsWithoutATableGiveZero) {
+    static ShortTableThenStrays memory;
+    for (ex::Operation& routine : memory.behind) routine = ex::op(&stray);
+    strayCalls = 0;
+    void* variable = ex::buildObject(sizeof(TestControl), memory.table.slots);
+    Handle h = &variable;
+    EXPECT_EQ(ex::getMethodAddress(h, 3), nullptr);
+    EXPECT_EQ(ex::getMethodAddress(h, ex::kSlotHandleMessage), nullptr);
+    EXPECT_EQ(ex::getMethodAddress(h, -1), nullptr);
+    EXPECT_EQ(ex::callMethod(h, ex::kSlotDestroy), 0);
+    // A handle of another class (a host's is shorter than a control's) reaching dispatch.
+    EXPECT_EQ(ex::dispatchControlEvent(h, 513, 0, 0), 0);
+    EXPECT_EQ(strayCalls, 0);
+    ex::releaseObject(h);
+
+    // A block whose word 0 was never set is freed without a call.
+    void* bare = rt::allocate(sizeof(TestControl));
+    EXPECT_EQ(ex::getMethodAddress(&bare, 0), nullptr);
+    EXPECT_EQ(ex::callMethod(&bare, 0), 0);
+    ex::releaseObject(&bare);
+    EXPECT_EQ(bare, nullptr);
+}
+
+TEST_F(ControlRoutines, RecordAndWordHelpersOnAddressZero) {
+    EXPECT_EQ(ex::readDword(nullptr), 0);
+    EXPECT_EQ(ex::storeDword(nullptr, 5), nullptr);
+    EXPECT_EQ(ex::exchangeDword(5, nullptr), 0);
+    EXPECT_EQ(ex::copyRectFromAddress(nullptr), nullptr);
+    EXPECT_EQ(ex::copySizeFromAddress(nullptr), nullptr);
+    Word word = 3;
+    EXPECT_EQ(ex::storeDword(&word, -7), &word);
+    EXPECT_EQ(ex::readDword(&word), -7);
 }
 
 TEST_F(ControlRoutines, DispatchCallsHandleMessageThenFirstMatchingSubscriber) {
