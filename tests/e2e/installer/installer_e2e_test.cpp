@@ -624,6 +624,8 @@ TEST_P(RunningProductRefused, EndsTheInstallerWithZeroAndLeavesTheProductRunning
 }
 
 // Enter answers the focused 否(&N); Esc closes the box.
-INSTANTIATE_TEST_SUITE_P(Answers, RunningProductRefused, testing::Values(WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}));
+INSTANTIATE_TEST_SUITE_P(Answers, RunningProductRefused,
+                         testing::Values(WPARAM{VK_RETURN}, WPARAM{VK_ESCAPE}),
+                         [](const auto& info) { return info.param == VK_RETURN ? "Enter" : "Escape"; });
 
 }  // namespace

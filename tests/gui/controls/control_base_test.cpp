@@ -474,12 +474,14 @@ TEST(ControlSetBounds, NeverWaitsForAHostThatCannotAnswer) {
     control::setBounds(built, area(1, 2, 3, 4));
     EXPECT_FLOAT_EQ(object(built)->bounds->height, 4);
     EXPECT_TRUE(messagesOf(built).empty());
-    // A window whose host has left it.
+    // A window whose host has left it: the rectangle is stored and nobody is asked to move it.
     control::setBounds(c, area(50, 50));
     RemovePropW(host.window(), kHostProperty);
+    log().clear();
     control::setBounds(c, area(60, 60));
     SetPropW(host.window(), kHostProperty, host.handle());
     EXPECT_FLOAT_EQ(object(c)->bounds->x, 60);
+    EXPECT_EQ(countOf(c, Ex_MsgMoved), 0);
 }
 
 TEST(ControlSetBounds, CoordinateAccessorsSetOneValue) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "ui_controls/control_record.h"
@@ -175,40 +176,44 @@ TEST_F(PopupWindows, IconsComeFromTheClass) {
     EXPECT_EQ(getWindowIcon(direct, false), smallIcon);
 }
 
-TEST_F(PopupWindows, HostOfWindowIsItsProperty) {
-    HWND w = keep(createPopupWindow());
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(findHostOfWindow(w), nullptr);
-    EXPECT_EQ(findHostOfWindow(nullptr), nullptr);
-    void* host = buildHost(uiRevision1);
-    ASSERT_TRUE(SetPropW(w, L"Ex_Wnd_Control", &host));
-    EXPECT_EQ(findHostOfWindow(w), &host);
-    RemovePropW(w, L"Ex_Wnd_Control");
-    EXPECT_EQ(findHostOfWindow(w), nullptr);
-    releaseObject(&host);
-}
-
 struct HostSearch {
     Handle host;
-    int windows = 0, carrying = 0;
+    int windows = 0;
+    std::set<HWND> carrying;
 };
 BOOL CALLBACK countCarriers(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<HostSearch*>(data);
     ++search->windows;
-    if (findHostOfWindow(window) == search->host) ++search->carrying;
+    if (findHostOfWindow(window) == search->host) search->carrying.insert(window);
     return TRUE;
 }
-
-TEST_F(PopupWindows, HostBuiltInPlaceIsOnNoWindow) {
-    HWND w = keep(createPopupWindow(nullptr, nullptr, {}, {}, {}, {}, nullptr, {}, 0, true));
-    ASSERT_NE(w, nullptr);
-    void* host = buildHost(uiRevision2);
-    EXPECT_EQ(getRecordField(&host, 1), 0);   // no window
-    HostSearch search{&host};
+// How many windows (top-level ones and every window below the desktop) answer the host.
+int windowsCarrying(Handle host) {
+    HostSearch search{host, 0, {}};
     EnumWindows(countCarriers, reinterpret_cast<LPARAM>(&search));
     EnumChildWindows(GetDesktopWindow(), countCarriers, reinterpret_cast<LPARAM>(&search));
     EXPECT_GT(search.windows, 0);
-    EXPECT_EQ(search.carrying, 0);
+    return static_cast<int>(search.carrying.size());
+}
+
+// A host built in place is on no window; the one window whose property names it answers it, and no
+// other window does.
+TEST_F(PopupWindows, HostOfWindowIsItsProperty) {
+    HWND w = keep(createPopupWindow());
+    HWND other = keep(createPopupWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(findHostOfWindow(w), nullptr);
+    EXPECT_EQ(findHostOfWindow(nullptr), nullptr);
+    void* host = buildHost(uiRevision1);
+    EXPECT_EQ(windowsCarrying(&host), 0);
+    ASSERT_TRUE(SetPropW(w, L"Ex_Wnd_Control", &host));
+    EXPECT_EQ(findHostOfWindow(w), &host);
+    EXPECT_EQ(findHostOfWindow(other), nullptr);
+    EXPECT_EQ(windowsCarrying(&host), 1);
+    RemovePropW(w, L"Ex_Wnd_Control");
+    EXPECT_EQ(findHostOfWindow(w), nullptr);
+    EXPECT_EQ(windowsCarrying(&host), 0);
     releaseObject(&host);
 }
 

@@ -62,6 +62,11 @@ TEST_F(HostTest, AttachSubclassesStripsTheFrameAndDetachRestores) {
         SendMessageW(window, WM_USER + 7, 3, 4);
         ASSERT_TRUE(traced(WM_USER + 7));
 
+        // A mnemonic key registered through the window, as a label or button does.
+        void* keyOwner = nullptr;
+        EXPECT_EQ(SendMessageW(window, Ex_MsgSetHotKey, reinterpret_cast<WPARAM>(&keyOwner), 'K'), 1);
+        ASSERT_EQ(rt::arrayCount(h.hotKeys), 1u);
+
         HWND tooltip = h.tooltipWindow;
         detach(host.handle(), window);
         EXPECT_EQ(procOf(window), &recordingProc);
@@ -116,6 +121,9 @@ TEST_F(HostTest, StyleBitsAndDefaults) {
         const std::size_t buttons = ((c.expected & 4) ? 1 : 0) + ((c.expected & 8) ? 1 : 0) +
                                     ((c.expected & 16) ? 1 : 0);
         EXPECT_EQ(rt::arrayCount(host.h().captionButtons), buttons);
+        // Detaching destroys them and empties the array.
+        detach(host.handle(), window);
+        EXPECT_EQ(rt::arrayCount(host.h().captionButtons), 0u);
     }
 }
 

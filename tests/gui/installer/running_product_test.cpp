@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <cwctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,22 @@ struct NameCase {
     int foundExact;                      // IsProcessRunning("Qorvane.exe", true)
     int firstFound;                      // index into `started` that FindProcessId names; -1 for 0
 };
+
+std::string ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << "running {";
+    for (std::size_t i = 0; i < c.started.size(); ++i) *out << (i ? ", " : "") << ascii(c.started[i]);
+    *out << "}";
+}
+// The names of the running copies, joined; "NothingRunning" for none.
+std::string caseName(const testing::TestParamInfo<NameCase>& info) {
+    std::string name;
+    for (const std::wstring& started : info.param.started) {
+        if (!name.empty()) name += "__";
+        for (wchar_t c : started) name += std::iswalnum(c) ? static_cast<char>(c) : '_';
+    }
+    return name.empty() ? "NothingRunning" : name;
+}
 
 class ProcessNames : public testing::TestWithParam<NameCase> {};
 
@@ -41,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{{L"Qorvane.exe"}, 1, 1, 0},
                     NameCase{{L"qORVANE.EXE"}, 1, 0, 0},
                     NameCase{{L"Qorvane.exe.bak", L"xQorvane.exe", L"Qorvane.ex"}, 0, 0, -1},
-                    NameCase{{L"xQorvane.exe", L"QORVANE.exe"}, 1, 0, 1}));
+                    NameCase{{L"xQorvane.exe", L"QORVANE.exe"}, 1, 0, 1}),
+    caseName);
 
 TEST(KillProcess, EndsTheGivenProcessWithExitCodeZeroAndNothingElse) {
     ProductCopies copies(L"qorv-kill");
@@ -61,8 +81,22 @@ TEST(KillProcess, EndsTheGivenProcessWithExitCodeZeroAndNothingElse) {
     EXPECT_FALSE(KillProcess(0));
 }
 
-TEST(OwnProcessId, IsTheCurrentProcess) {
-    EXPECT_EQ(OwnProcessId(), GetCurrentProcessId());
+// Started with this argument, the test program ends itself through KillProcess without an id before
+// any test runs; were its own process not the one ended, it would end with 7.
+constexpr wchar_t kEndOwnProcess[] = L"--end-own-process";
+[[maybe_unused]] const bool endsItself = [] {
+    if (!std::wcsstr(GetCommandLineW(), kEndOwnProcess)) return false;
+    KillProcess();
+    ExitProcess(7);
+}();
+
+TEST(KillProcess, WithoutAnIdEndsTheCallersOwnProcessWithExitCodeZero) {
+    wchar_t self[MAX_PATH] = L"";
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    qorv_test::Child child(self, kEndOwnProcess);
+    const qorv_test::ChildRun run = child.finish(10000);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0u);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
+#include <cwchar>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -45,6 +48,11 @@ struct LinkName {
     const wchar_t* given;
     const wchar_t* saved;   // the file that is written
 };
+// The names are ASCII.
+std::string ascii(const wchar_t* text) { return std::string(text, text + std::wcslen(text)); }
+void PrintTo(const LinkName& name, std::ostream* out) {
+    *out << '"' << ascii(name.given) << "\" saved as \"" << ascii(name.saved) << '"';
+}
 class ShortcutNames : public testing::TestWithParam<LinkName> {};
 
 TEST_P(ShortcutNames, LinkIsSavedWithItsTargetTextsAndShowCommand) {
@@ -72,7 +80,13 @@ TEST_P(ShortcutNames, LinkIsSavedWithItsTargetTextsAndShowCommand) {
 INSTANTIATE_TEST_SUITE_P(Names, ShortcutNames,
                          testing::Values(LinkName{L"Qorvane", L"Qorvane.lnk"},
                                          LinkName{L"Qorvane.lnk", L"Qorvane.lnk"},
-                                         LinkName{L"Qorvane.v2", L"Qorvane.v2"}));
+                                         LinkName{L"Qorvane.v2", L"Qorvane.v2"}),
+                         [](const auto& info) {
+                             std::string name = ascii(info.param.given);
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(Shortcut, InAMissingFolderOrWithoutTargetIsNotSaved) {
     const std::wstring folder = qorv_test::freshTempFolder(L"qorv-link");

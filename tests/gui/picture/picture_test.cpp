@@ -712,10 +712,12 @@ TEST(PictureLifecycle, CloneDuplicatesTheBlocksAndItsImage) {
     EXPECT_NE(c->base.bounds, p->base.bounds);
     releaseObject(&copy);
     EXPECT_EQ(copy, nullptr);
-    // The original still draws from the shared image.
+    // The original still draws from the shared image: a frame (red or green) where the picture
+    // stands, not the host's white background.
     control::requestRedraw(h);
     pump();
-    EXPECT_NE(p->image, nullptr);
+    const std::uint32_t shown = s.host.pixel(60, 60);
+    EXPECT_TRUE(looksLike(shown, kRed) || looksLike(shown, kGreen)) << std::hex << shown;
     rt::release(gif);
 }
 

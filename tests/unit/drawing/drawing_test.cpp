@@ -507,28 +507,33 @@ TEST_F(NineGrid, NullGraphicsOrImageDrawsNothing) {
     EXPECT_EQ(drawnBox(canvas.read())[2], -1);
 }
 
-TEST(DrawImageRectRect, SourceSizeFromTheImageWithoutTouchingTheCallersRectangle) {
+TEST(DrawImageRectRect, SourceSizeFromTheImageWhenNotGivenAndTheSourcePositionKept) {
     // 20 × 20: red left half, blue right half.
     Gdiplus::GpBitmap* image = makeImage(20, 20, [](int x, int) { return x < 10 ? kRed : kBlue; });
     struct Case {
+        const char* name;
+        Ex_RectF source;
         bool sourceGiven;
-        std::uint32_t left, right;
+        std::uint32_t left;
+        std::optional<std::uint32_t> right;   // not checked where the source lies outside the image
     };
-    // Not given: the 1 × 1 source becomes 20 × 20, the whole image unscaled. Given: the single red
-    // pixel is stretched over the destination.
-    for (const Case& c : {Case{false, kRed, kBlue}, Case{true, kRed, kRed}}) {
+    const Case cases[] = {
+        {"not given: the whole image, unscaled", {0, 0, 1, 1}, false, kRed, kBlue},
+        {"given: the single red pixel stretched", {0, 0, 1, 1}, true, kRed, kRed},
+        {"not given: the image's size from the source's own x", {10, 0, 1, 1}, false, kBlue, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Canvas canvas(20, 20);
         gp::GdipSetInterpolationMode(canvas.graphics(), Gdiplus::InterpolationModeNearestNeighbor);
-        const Ex_RectF destination{0, 0, 20, 20};
-        Ex_RectF source{0, 0, 1, 1};
-        EXPECT_EQ(ex::drawImageRectRect(canvas.graphics(), image, destination, source, c.sourceGiven,
+        EXPECT_EQ(ex::drawImageRectRect(canvas.graphics(), image, {0, 0, 20, 20}, c.source, c.sourceGiven,
                                         nullptr),
                   Gdiplus::Ok);
-        EXPECT_FLOAT_EQ(source.width, 1);
-        EXPECT_FLOAT_EQ(source.height, 1);
         const Pixels p = canvas.read();
         EXPECT_EQ(p.at(5, 10), c.left);
-        EXPECT_EQ(p.at(15, 10), c.right);
+        if (c.right) {
+            EXPECT_EQ(p.at(15, 10), *c.right);
+        }
     }
     EXPECT_NE(ex::drawImageRectRect(nullptr, image, {0, 0, 1, 1}, {0, 0, 1, 1}, true, nullptr),
               Gdiplus::Ok);

@@ -2,6 +2,8 @@
 // is built first, then revision 1 and revision 2 are started.
 #include "ui_host/module.h"
 
+#include <winternl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,19 @@
 namespace {
 
 namespace gp = Gdiplus::DllExports;
+
+// OSMajorVersion of the process environment block (byte 0xA4 of the 32-bit block, 0x118 of the
+// 64-bit one), which no compatibility setting changes; -1 when the block cannot be found.
+int pebMajorVersion() {
+    using Query = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION info{};
+    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0)
+        return -1;
+    const auto* peb = reinterpret_cast<const unsigned char*>(info.PebBaseAddress);
+    return static_cast<int>(*reinterpret_cast<const ULONG*>(peb + (sizeof(void*) == 4 ? 0xA4 : 0x118)));
+}
 
 void* editContextMenu1 = nullptr;
 void* editContextMenu2 = nullptr;
@@ -51,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(UiModuleStart, Revisions, ::testing::Values(1, 2),
 TEST_P(Revisions, ModuleStateIsFilled) {
     const ex::UiModule& module = moduleOf(GetParam());
     EXPECT_NE(module.gdiplusToken, 0u);
-    // The project's prefix reports Windows 7 (6.1); the hosts test for exactly 6.
-    EXPECT_EQ(module.osMajorVersion, 6);
+    // The system's own record of its version: OSMajorVersion of the process environment block.
+    EXPECT_EQ(module.osMajorVersion, pebMajorVersion());
     EXPECT_EQ(module.defaultCursor, LoadCursorW(nullptr, IDC_ARROW));
     EXPECT_EQ(module.classIcon, nullptr);   // the program has no icon 129
 }
