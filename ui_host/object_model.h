@@ -136,9 +136,11 @@ struct HasSystemShape<R(HWND, UINT, UINT_PTR, DWORD)> : std::true_type {};
 template <class F>
 Operation op(F* routine) {
     static_assert(IsCdeclRoutine<F>::value,
-                  "slot routines are called as cdecl: a CALLBACK routine is stored with storeSystemRoutine");
+                  "slot routines are called as cdecl: "
+                  "a CALLBACK routine is stored with storeSystemRoutine");
     static_assert(!HasSystemShape<F>::value,
-                  "a window or timer procedure is called by the system: store it with storeSystemRoutine");
+                  "a window or timer procedure is called by the system: "
+                  "store it with storeSystemRoutine");
     return reinterpret_cast<Operation>(routine);
 }
 
@@ -151,6 +153,10 @@ struct SystemSlot {
     static_assert(std::is_pointer_v<Routine> && std::is_function_v<std::remove_pointer_t<Routine>>);
     static_assert(sizeof(void*) != 4 || !IsCdeclRoutine<std::remove_pointer_t<Routine>>::value,
                   "the system calls its routines as CALLBACK (stdcall)");
+    // The table header marks system slots in a 64-bit set.
+    consteval SystemSlot(int n) : slot(n) {
+        if (n < 0 || n >= 64) throw "a system routine sits in one of the slots 0-63";
+    }
     int slot;
 };
 
@@ -158,7 +164,8 @@ struct SystemSlot {
 ClassHeader& tableHeader(Operation* slots);
 
 template <class Routine>
-void storeSystemRoutine(Operation* slots, SystemSlot<Routine> slot, std::type_identity_t<Routine> routine) {
+void storeSystemRoutine(Operation* slots, SystemSlot<Routine> slot,
+                        std::type_identity_t<Routine> routine) {
     slots[slot.slot] = reinterpret_cast<Operation>(routine);
     tableHeader(slots).systemSlots |= std::uint64_t{1} << slot.slot;
 }
