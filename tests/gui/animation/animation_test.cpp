@@ -61,7 +61,7 @@ TEST_F(HostTest, FadeInOnALayeredWindowBlendsTheNewPictureOverTheOldInStepsOf51)
     EXPECT_TRUE(closeTo(pixelOf(h.fadeBitmap, 80, 60), oldPixel, 1));
 
     // The ticks are driven by hand here, as the system calls the routine.
-    auto tick = reinterpret_cast<TIMERPROC>(getMethodAddress(handle, HostFadeInStep));
+    TIMERPROC tick = systemRoutine(handle, kHostFadeInStepSlot);
     ASSERT_EQ(tick, &fadeInStep);
     std::uint32_t expected = oldPixel;
     for (int step = 1; step <= 4; ++step) {
