@@ -256,7 +256,7 @@ void sendControlEvent(Handle control, UINT message, WPARAM wParam, LPARAM lParam
     if (!window || !IsWindow(window) || !findHostOfWindow(window)) return;
     auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
     if (!block) return;
-    *block = {message, wParam, lParam};
+    *block = {Uint32Field(message), wParam, lParam};
     SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control), reinterpret_cast<LPARAM>(block));
 }
 

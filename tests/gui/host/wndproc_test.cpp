@@ -189,7 +189,7 @@ TEST_F(WindowProcTest, EventsReachControlsAndTheirBlocksAreFreed) {
     eventAnswer = 77;
 
     auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
-    *block = {WM_USER + 1, 5, 6};
+    *block = {Uint32Field(WM_USER + 1), 5, 6};
     EXPECT_EQ(SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control.handle()),
                            reinterpret_cast<LPARAM>(block)),
               77);
@@ -346,7 +346,7 @@ TEST_F(WindowProcTest, BlocksAreFreedAlsoWhenTheHookAnswers) {
     deliveries.clear();
 
     auto* block = static_cast<Ex_EventBlock*>(allocRawMemory(sizeof(Ex_EventBlock)));
-    *block = {WM_USER + 1, 0, 0};
+    *block = {Uint32Field(WM_USER + 1), 0, 0};
     EXPECT_EQ(SendMessageW(window, Ex_MsgEvent, reinterpret_cast<WPARAM>(control.handle()),
                            reinterpret_cast<LPARAM>(block)),
               0);
