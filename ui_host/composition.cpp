@@ -4,11 +4,11 @@
 
 #include "platform/runtime/memory.h"
 #include "platform/runtime/values.h"
+#include "ui_host/control_fields.h"
 #include "ui_host/host_record.h"
 #include "ui_host/module.h"
 #include "ui_host/private_messages.h"
 #include "ui_host/text_image.h"
-#include "ui_controls/control_record.h"
 
 namespace ex {
 

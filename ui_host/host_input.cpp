@@ -7,11 +7,11 @@
 #include "platform/runtime/memory.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/value_array.h"
+#include "ui_host/control_fields.h"
 #include "ui_host/host_wndproc.h"
 #include "ui_host/object_model.h"
 #include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
-#include "ui_controls/control_record.h"
 
 namespace ex {
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/memory.h"
 #include "platform/runtime/value_array.h"
 #include "ui_host/composition.h"
+#include "ui_host/control_fields.h"
 #include "ui_host/control_args.h"
 #include "ui_host/host.h"
 #include "ui_host/host_animation.h"
@@ -13,7 +14,6 @@
 #include "ui_host/host_record.h"
 #include "ui_host/private_messages.h"
 #include "ui_host/redraw_queue.h"
-#include "ui_controls/control_record.h"
 
 namespace ex {
 
