@@ -20,8 +20,6 @@ namespace {
 
 constexpr double kSame = 1e-7;
 
-Ex_Control* objectOf(Handle handle) { return handle ? static_cast<Ex_Control*>(*handle) : nullptr; }
-
 // Created: it has its own handle and a host.
 bool isCreated(const Ex_Control* c) { return c && c->self && c->host; }
 
@@ -36,7 +34,7 @@ bool onHost(const Ex_Control* c) {
 
 // The parent control, or 0 when the control is on the host.
 Handle parentControl(Handle control) {
-    const Ex_Control* c = objectOf(control);
+    const Ex_Control* c = controlOf(control);
     return c && !onHost(c) ? c->parent : nullptr;
 }
 
@@ -59,14 +57,14 @@ ListEnds containerOf(Ex_Control* c) {
         Ex_Host* host = hostOf(c->host);
         return host ? ListEnds{&host->firstChild, &host->lastChild} : ListEnds{nullptr, nullptr};
     }
-    Ex_Control* parent = objectOf(c->parent);
+    Ex_Control* parent = controlOf(c->parent);
     return parent ? ListEnds{&parent->firstChild, &parent->lastChild} : ListEnds{nullptr, nullptr};
 }
 
 void linkLast(Handle self, Ex_Control* c, ListEnds list) {
     c->prevSibling = *list.last;
     c->nextSibling = nullptr;
-    if (*list.last) objectOf(*list.last)->nextSibling = self;
+    if (*list.last) controlOf(*list.last)->nextSibling = self;
     else *list.first = self;
     *list.last = self;
 }
@@ -74,7 +72,7 @@ void linkLast(Handle self, Ex_Control* c, ListEnds list) {
 void linkFirst(Handle self, Ex_Control* c, ListEnds list) {
     c->nextSibling = *list.first;
     c->prevSibling = nullptr;
-    if (*list.first) objectOf(*list.first)->prevSibling = self;
+    if (*list.first) controlOf(*list.first)->prevSibling = self;
     else *list.last = self;
     *list.first = self;
 }
@@ -135,7 +133,7 @@ Handle hostForParent(Handle self, Word parent) {
     if (IsWindow(window)) return findHostOfWindow(window);
     auto parentHandle = reinterpret_cast<Handle>(parent);
     if (parentHandle == self) return nullptr;
-    const Ex_Control* p = objectOf(parentHandle);
+    const Ex_Control* p = controlOf(parentHandle);
     if (!p || p->self != parentHandle || !p->host) return nullptr;
     return p->host == findHostOfWindow(p->window) ? p->host : nullptr;
 }
@@ -150,7 +148,7 @@ namespace control {
 
 Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, Word type,
                      const ControlOptions* options) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c || !bounds) return nullptr;
     const Ex_RectF rect = *bounds;
     const ControlOptions given = options ? *options : ControlOptions{};
@@ -195,7 +193,7 @@ Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, 
 
     const auto parentHandle = reinterpret_cast<Handle>(parent.value);
     const bool underControl = !IsWindow(reinterpret_cast<HWND>(parent.value));
-    if (underControl) c->window = objectOf(parentHandle)->window;
+    if (underControl) c->window = controlOf(parentHandle)->window;
 
     if (underControl) {
         setParent(self, parentHandle);
@@ -219,14 +217,14 @@ HWND hostWindow(Handle self) { return reinterpret_cast<HWND>(getRecordField(self
 Handle parent(Handle self) { return reinterpret_cast<Handle>(getRecordField(self, kControlParent)); }
 
 void setParent(Handle self, ControlParent newParent) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!isCreated(c) || newParent.value == reinterpret_cast<Word>(c->parent)) return;
     const Handle me = identity(c, self);
     const bool toHost = !newParent.value || newParent.value == reinterpret_cast<Word>(c->window);
     if (!toHost) {
         if (IsWindow(reinterpret_cast<HWND>(newParent.value))) return;   // another window
         const auto target = reinterpret_cast<Handle>(newParent.value);
-        const Ex_Control* p = objectOf(target);
+        const Ex_Control* p = controlOf(target);
         if (!p || p->self != target || p->host != c->host) return;
         for (Handle a = target; a; a = parentControl(a))
             if (a == me) return;   // under itself
@@ -239,7 +237,7 @@ void setParent(Handle self, ControlParent newParent) {
 }
 
 void destroy(Handle self) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!isCreated(c)) return;
     const Handle me = c->self;
     c->visible = 0;
@@ -274,7 +272,7 @@ void destroy(Handle self) {
 }
 
 Ex_RectF* bounds(Handle self, const Ex_RectF* newBounds) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return nullptr;
     if (newBounds)
         setBounds(self, BoundsArgs{truncated(newBounds->x), truncated(newBounds->y),
@@ -283,7 +281,7 @@ Ex_RectF* bounds(Handle self, const Ex_RectF* newBounds) {
 }
 
 Word visible(Handle self, Word value, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given && c->visible != (value ? 1 : 0)) {
         c->visible = value ? 1 : 0;
@@ -294,7 +292,7 @@ Word visible(Handle self, Word value, Word given) {
 }
 
 Word disabled(Handle self, Word value, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given && c->disabled != (value ? 1 : 0)) {
         c->disabled = value ? 1 : 0;
@@ -309,14 +307,14 @@ Word disabled(Handle self, Word value, Word given) {
 }
 
 Word focusable(Handle self, Word value, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given) c->focusable = value ? 1 : 0;
     return c->focusable;
 }
 
 Word hasFocus(Handle self) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     const Word answer = send(self, Ex_MsgQueryFocus, 0, 0);
     if (answer != -1) return answer == 1;
@@ -331,7 +329,7 @@ void invalidate(Handle self) {
 }
 
 void setBounds(Handle self, const BoundsArgs* args) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c || !args) return;
     const Ex_RectF old = boundsRecord(c);
     const int nx = args->x ? *args->x : truncated(old.x);
@@ -363,14 +361,14 @@ void setBounds(Handle self, const BoundsArgs* args) {
 
     // One notification. A busy host answers 0 and draws nothing; every busy phase of a host ends in a
     // repaint of the whole window, which shows the control where it is by then, so nothing waits.
-    if (!objectOf(me) || !isCreated(objectOf(me))) return;
+    if (!controlOf(me) || !isCreated(controlOf(me))) return;
     if (reachableHost(c) != c->host) return;
     const bool recompose = args->redraw.value_or(true) && c->visible != 0;
     SendMessageW(c->window, Ex_MsgMoved, reinterpret_cast<WPARAM>(me), recompose ? 1 : 0);
 }
 
 rt::TextValue tipText(Handle self, const char* text, Word given, Word update, Word updateGiven) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return nullptr;
     if (given) {
         rt::release(c->tipText);
@@ -381,14 +379,14 @@ rt::TextValue tipText(Handle self, const char* text, Word given, Word update, Wo
 }
 
 void updateTooltip(Handle self, const char* text) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!isCreated(c)) return;
     callMethod(c->host, HostUpdateTooltip, reinterpret_cast<Word>(c->self),
                reinterpret_cast<Word>(text));
 }
 
 void subscribe(Handle self, Word event, Operation routine) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return;
     Ex_HandlerTable* old = c->handlers;
     const std::int32_t count = old ? old->count : 0;
@@ -410,7 +408,7 @@ void subscribe(Handle self, Word event, Operation routine) {
 Handle passThrough(Handle self) { return self; }
 
 Word alpha(Handle self, Word value, Word given, Word redraw, Word redrawGiven) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given) {
         c->alpha = static_cast<std::int32_t>(value);
@@ -421,7 +419,7 @@ Word alpha(Handle self, Word value, Word given, Word redraw, Word redrawGiven) {
 }
 
 Word transition(Handle self, Word steps, Word stepsGiven, Word period, Word periodGiven) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (stepsGiven) c->transitionSteps = static_cast<std::int32_t>(steps);
     if (periodGiven) c->transitionPeriod = static_cast<std::int32_t>(period);
@@ -429,7 +427,7 @@ Word transition(Handle self, Word steps, Word stepsGiven, Word period, Word peri
 }
 
 Word transitionPeriod(Handle self, Word ms, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given) c->transitionPeriod = static_cast<std::int32_t>(ms);
     return c->transitionPeriod;
@@ -438,7 +436,7 @@ Word transitionPeriod(Handle self, Word ms, Word given) {
 Word transitionStep(Handle self) { return getRecordField(self, 18); }
 
 Word transitionKind(Handle self, Word kind, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given) c->transitionKind = static_cast<std::int32_t>(kind);
     return c->transitionKind;
@@ -459,7 +457,7 @@ Ex_EventBlock* eventBlockFor(const Ex_Control* c, Word message, Word wParam, Wor
 }  // namespace
 
 Word sendEvent(Handle self, Word message, Word wParam, Word lParam) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     Ex_EventBlock* block = c ? eventBlockFor(c, message, wParam, lParam) : nullptr;
     if (!block) return 0;
     return SendMessageW(c->window, Ex_MsgEvent, reinterpret_cast<WPARAM>(c->self),
@@ -467,7 +465,7 @@ Word sendEvent(Handle self, Word message, Word wParam, Word lParam) {
 }
 
 Word postEvent(Handle self, Word message, Word wParam, Word lParam) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     Ex_EventBlock* block = c ? eventBlockFor(c, message, wParam, lParam) : nullptr;
     if (!block) return 0;
     if (PostMessageW(c->window, Ex_MsgEvent, reinterpret_cast<WPARAM>(c->self),
@@ -478,7 +476,7 @@ Word postEvent(Handle self, Word message, Word wParam, Word lParam) {
 }
 
 HCURSOR cursor(Handle self, Word value, Word given, Word isHandle, Word isHandleGiven) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return nullptr;
     if (given)
         c->cursor = isHandleGiven && isHandle ? reinterpret_cast<HCURSOR>(value)
@@ -487,7 +485,7 @@ HCURSOR cursor(Handle self, Word value, Word given, Word isHandle, Word isHandle
 }
 
 rt::TextValue tag(Handle self, const char* text, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return nullptr;
     if (given) {
         rt::release(c->tag);
@@ -500,7 +498,7 @@ namespace {
 // One coordinate of the rectangle read truncated, and set alone when it really changes.
 Word coordinate(Handle self, float Ex_RectF::*member, std::optional<std::int32_t> BoundsArgs::*arg,
                 Word value, Word given) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return 0;
     if (given && !same(static_cast<double>(value), boundsRecord(c).*member)) {
         BoundsArgs args;
@@ -526,7 +524,7 @@ Word height(Handle self, Word value, Word given) {
 }
 
 void setZOrder(Handle self, Word position, Word positionGiven, Word redraw, Word redrawGiven) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!isCreated(c)) return;
     const Handle me = identity(c, self);
     unlink(self);
@@ -539,20 +537,20 @@ void setZOrder(Handle self, Word position, Word positionGiven, Word redraw, Word
 }
 
 void unlink(Handle self) {
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     if (!c) return;
     const Handle me = identity(c, self);
     const ListEnds list = containerOf(c);
     bool inList = list.first != nullptr;
     if (inList && onHost(c)) {   // the host's list is searched; a parent's is trusted
         inList = false;
-        for (Handle h = *list.first; h && !inList; h = objectOf(h)->nextSibling) inList = h == me;
+        for (Handle h = *list.first; h && !inList; h = controlOf(h)->nextSibling) inList = h == me;
     }
     if (inList) {
         if (*list.first == me) *list.first = c->nextSibling;
         if (*list.last == me) *list.last = c->prevSibling;
-        if (c->prevSibling) objectOf(c->prevSibling)->nextSibling = c->nextSibling;
-        if (c->nextSibling) objectOf(c->nextSibling)->prevSibling = c->prevSibling;
+        if (c->prevSibling) controlOf(c->prevSibling)->nextSibling = c->nextSibling;
+        if (c->nextSibling) controlOf(c->nextSibling)->prevSibling = c->prevSibling;
     }
     c->prevSibling = nullptr;
     c->nextSibling = nullptr;
@@ -568,7 +566,7 @@ void CALLBACK transitionTick(HWND window, UINT, UINT_PTR timerId, DWORD) {
         KillTimer(window, timerId);
         return;
     }
-    Ex_Control* c = objectOf(self);
+    Ex_Control* c = controlOf(self);
     c->transitionStep += 1;
     const Ex_RectF rect = boundsRecord(c);
     blitDirtyRect(window, rect, host, hostOf(host)->bufferGraphics, true);
@@ -594,7 +592,7 @@ void destroyControlTree(Handle first) {
 }
 
 void postInvalidateControl(HWND window, Handle control, Word mode) {
-    const Ex_Control* c = objectOf(control);
+    const Ex_Control* c = controlOf(control);
     if (!c || !c->bounds || !window || !findHostOfWindow(window)) return;
     void* copy = copyRectFromAddress(c->bounds);
     if (!PostMessageW(window, Ex_MsgPostedInvalidate, static_cast<WPARAM>(mode),
@@ -603,8 +601,8 @@ void postInvalidateControl(HWND window, Handle control, Word mode) {
 }
 
 void offsetChildRects(Handle control, int dx, int dy) {
-    for (Handle child = getFirstChild(control); child; child = objectOf(child)->nextSibling) {
-        Ex_Control* c = objectOf(child);
+    for (Handle child = getFirstChild(control); child; child = controlOf(child)->nextSibling) {
+        Ex_Control* c = controlOf(child);
         if (c->bounds) {
             c->bounds->x -= static_cast<float>(dx);
             c->bounds->y -= static_cast<float>(dy);
@@ -614,7 +612,7 @@ void offsetChildRects(Handle control, int dx, int dy) {
 }
 
 bool preparePaintState(Handle control, Ex_PaintState& state, const Ex_RectF& rect) {
-    Ex_Control* c = objectOf(control);
+    Ex_Control* c = controlOf(control);
     if (!c || !c->window || !c->host) return false;
     const Ex_Host* host = hostOf(c->host);
     state.host = c->host;
@@ -634,7 +632,7 @@ bool preparePaintState(Handle control, Ex_PaintState& state, const Ex_RectF& rec
 // (field 23) before the class paints over it, and the end of the paint starts the steps; without a
 // transition the end of the paint has the host recompose the control's rectangle.
 bool beginControlPaint(Handle control, Ex_PaintState& state, const Ex_RectF* rect, bool erase) {
-    Ex_Control* c = objectOf(control);
+    Ex_Control* c = controlOf(control);
     if (!c) return false;
     Ex_RectF area = rect ? *rect : boundsRecord(c);
     if (!rect) area.x = area.y = 0;
@@ -669,7 +667,7 @@ bool beginControlPaint(Handle control, Ex_PaintState& state, const Ex_RectF* rec
 
 void endControlPaint(Handle control, Ex_PaintState& state) {
     callMethod(control, SlotAfterPaint, reinterpret_cast<Word>(&state));
-    Ex_Control* c = objectOf(control);
+    Ex_Control* c = controlOf(control);
     if (!c || state.erase != 1 || c->redrawEnabled != 1 || c->visible != 1 || !reachableHost(c))
         return;
     const Handle me = c->self;

@@ -104,8 +104,8 @@ void pointAt(POINT p) {
     Sleep(120);
 }
 // Milliseconds from now until a second popup window exists (or `limit` has passed).
-DWORD msUntilSubmenu(int limit) {
-    const DWORD start = GetTickCount();
+// Milliseconds from `start` until a submenu is open (or `limit` has passed).
+DWORD msUntilSubmenu(int limit, DWORD start = GetTickCount()) {
     for (int waited = 0; waited < limit && popupCount() < 2; waited += 5) Sleep(5);
     return GetTickCount() - start;
 }
@@ -454,9 +454,11 @@ TEST_F(MenuInput, ASubmenuOpensAfterTheDelayBesideItsRowAndItsChoiceClosesTheWho
     popupWithUser(t.root, owner.window(), [&] {
         if (!waitForPopup(0)) return;
         root = popupAt(0);
-        // The time from the pointer's arrival to the submenu can only grow under load, never shrink.
+        // Timed from before the pointer moves: under load this thread may run again only after the
+        // menu has taken the move, so the time can grow but never shrink.
+        const DWORD moved = GetTickCount();
         skinkit_test::moveTo(rowCentre(root, RowMore));
-        openedAfter = msUntilSubmenu(3000);
+        openedAfter = msUntilSubmenu(3000, moved);
         opened = waitForPopup(1, 3000);
         if (!opened) return;
         sub = popupAt(1);
