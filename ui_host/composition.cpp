@@ -307,8 +307,7 @@ void restoreClip(Gdiplus::GpGraphics* graphics, Gdiplus::GpRegion* saved) {
 
 Ex_RectF* getVisibleClipBounds(Gdiplus::GpGraphics* graphics) {
     auto* bounds = static_cast<Ex_RectF*>(rt::allocate(sizeof(Ex_RectF)));
-    if (graphics)
-        gp::GdipGetVisibleClipBounds(graphics, reinterpret_cast<Gdiplus::GpRectF*>(bounds));
+    *bounds = visibleClipBounds(graphics);
     return bounds;
 }
 
