@@ -544,7 +544,7 @@ void unlink(Handle self) {
     bool inList = list.first != nullptr;
     if (inList && onHost(c)) {   // the host's list is searched; a parent's is trusted
         inList = false;
-        for (Handle h = *list.first; h && !inList; h = controlOf(h)->nextSibling) inList = h == me;
+        for (Handle h = *list.first; h && !inList; h = nextSiblingOf(h)) inList = h == me;
     }
     if (inList) {
         if (*list.first == me) *list.first = c->nextSibling;
@@ -601,7 +601,7 @@ void postInvalidateControl(HWND window, Handle control, Word mode) {
 }
 
 void offsetChildRects(Handle control, int dx, int dy) {
-    for (Handle child = getFirstChild(control); child; child = controlOf(child)->nextSibling) {
+    for (Handle child = getFirstChild(control); controlOf(child); child = nextSiblingOf(child)) {
         Ex_Control* c = controlOf(child);
         if (c->bounds) {
             c->bounds->x -= static_cast<float>(dx);

@@ -196,8 +196,10 @@ void composeControls(Handle host, Handle first, const Ex_RectF& dirty, Gdiplus::
     frame.graphics = graphics;
     frame.scratchDc = module ? module->scratchDc : nullptr;
     frame.scratchGraphics = module ? module->scratchGraphics : nullptr;
-    for (Handle control = first; controlOf(control); control = controlOf(control)->nextSibling)
+    for (Handle control = first, next; controlOf(control); control = next) {
+        next = nextSiblingOf(control);
         composeOne(host, control, dirty, graphics, frame);
+    }
 }
 
 bool rectsIntersect(const Ex_RectF& a, const Ex_RectF& b) {
@@ -250,7 +252,9 @@ void drawImageUnscaled(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, c
 
 void drawControlTransition(Handle control, const Ex_TransitionFrame& frame) {
     if (!frame.rect || !frame.clip || frame.steps == 0) return;
-    const std::int32_t kind = controlOf(control)->transitionKind;
+    const Ex_Control* c = controlOf(control);
+    if (!c) return;
+    const std::int32_t kind = c->transitionKind;
     if (kind == 0)
         drawCrossFade(control, frame);
     else if (kind >= 1 && kind <= 4)

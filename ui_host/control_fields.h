@@ -101,6 +101,12 @@ static_assert(sizeof(Ex_Control) == (kControlFieldCount + 1) * sizeof(Word));
 inline Ex_Control* controlOf(Handle control) {
     return control ? static_cast<Ex_Control*>(*control) : nullptr;
 }
+// The control after this one in its list; null at the end of the list and for a control that is gone.
+// A walk that lets a control hear of something reads this first: the control may be released then.
+inline Handle nextSiblingOf(Handle control) {
+    const Ex_Control* c = controlOf(control);
+    return c ? c->nextSibling : nullptr;
+}
 // The numbers by which the shared routines of object_model.h reach these fields.
 EX_FIELD_AT(Ex_Control, parent, kControlParent);
 EX_FIELD_AT(Ex_Control, handlers, kControlHandlers);

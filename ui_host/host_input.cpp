@@ -20,11 +20,9 @@ namespace {
 constexpr Word kCaptionButtonType = 1;
 constexpr Word kControlTipText = -1;   // updateTooltip: the control's own tip text
 
-Handle nextSibling(Handle control) { return controlOf(control)->nextSibling; }
-
 bool isCandidateForTab(Handle control) {
     const Ex_Control* c = controlOf(control);
-    return c->visible != 0 && c->focusable != 0 && c->type != kCaptionButtonType && c->disabled != 1;
+    return c && c->visible != 0 && c->focusable != 0 && c->type != kCaptionButtonType && c->disabled != 1;
 }
 
 // Visible (field 4 is 1) and enabled (field 5 is 0): what Enter, Space and mnemonic keys click.
@@ -39,8 +37,9 @@ void callRoutine(const Ex_Host* h, Operation routine, Handle control, Word wPara
                 lParam, getControlType(control));
 }
 
-// A control that is still in the host's tree (events may have destroyed it, or the whole window).
-bool live(Handle host, Handle control) { return control && isHostControl(host, control); }
+// A control that is still in the host's tree (events may have destroyed or released it, or the whole
+// window).
+bool live(Handle host, Handle control) { return controlOf(control) && isHostControl(host, control); }
 
 // The system's move and size loops run until the left button is released; started without a pressed
 // button they would wait for a click instead.
@@ -58,7 +57,7 @@ void toggleMaximize(HWND window) {
 }
 
 bool chainHolds(Handle first, Handle target) {
-    for (Handle c = first; c; c = nextSibling(c)) {
+    for (Handle c = first; c; c = nextSiblingOf(c)) {
         if (c == target) return true;
         if (Handle child = getFirstChild(c); child && chainHolds(child, target)) return true;
     }
@@ -86,15 +85,15 @@ void focusNextTopLevel(Handle host, Ex_Host* h) {
     if (!start) return;
     const Handle ancestor = topLevelOf(h, start);
     int count = 0;
-    for (Handle c = h->firstChild; c; c = nextSibling(c)) ++count;
-    Handle candidate = ancestor == h->lastChild ? h->firstChild : nextSibling(ancestor);
+    for (Handle c = h->firstChild; c; c = nextSiblingOf(c)) ++count;
+    Handle candidate = ancestor == h->lastChild ? h->firstChild : nextSiblingOf(ancestor);
     for (int i = 0; i < count && candidate; ++i) {
         if (candidate == focused) return;
         if (isCandidateForTab(candidate)) {
             if (candidate != h->focusedControl) host::setFocus(host, candidate, 1, 1);
             return;
         }
-        const Handle next = nextSibling(candidate);
+        const Handle next = nextSiblingOf(candidate);
         candidate = next ? next : h->firstChild;
     }
 }
@@ -361,7 +360,7 @@ void fillHostInputSlots(ClassTable<HostSlotCount>& table) {
 }
 
 Handle controlFromPoint(Handle last, int x, int y) {
-    for (Handle handle = last; handle; handle = controlOf(handle)->prevSibling) {
+    for (Handle handle = last; controlOf(handle); handle = controlOf(handle)->prevSibling) {
         const Ex_Control* c = controlOf(handle);
         if (c->visible != 1 || c->disabled != 0) continue;
         if (!c->bounds || !rectContainsPoint(*c->bounds, x, y)) continue;

@@ -361,14 +361,16 @@ void drawFrameRings(Gdiplus::GpGraphics* graphics, const Ex_RectF& rect, bool ro
 }
 
 void drawAllControls(Handle first, Gdiplus::GpGraphics* graphics, bool notify) {
-    for (Handle control = first; controlOf(control); control = controlOf(control)->nextSibling) {
+    for (Handle control = first, next; controlOf(control); control = next) {
+        next = nextSiblingOf(control);
         if (controlOf(control)->visible != 1) continue;
         if (notify) dispatchControlEvent(control, Ex_MsgBackgroundChanged, 0, 0);
-        int alpha = controlOf(control)->alpha;
-        if (controlOf(control)->disabled == 1 &&
-            dispatchControlEvent(control, Ex_MsgDisabledAlpha, 0, 1) == -1)
-            alpha = static_cast<int>(alpha * 0.5);
         const Ex_Control* c = controlOf(control);
+        if (!c) continue;
+        int alpha = c->alpha;
+        if (c->disabled == 1 && dispatchControlEvent(control, Ex_MsgDisabledAlpha, 0, 1) == -1)
+            alpha = static_cast<int>(alpha * 0.5);
+        c = controlOf(control);
         if (!c || !c->bounds) continue;
         const Ex_RectF rect = *c->bounds;
         if (c->bitmap) drawImageWithAlpha(graphics, c->bitmap, rect, alpha);

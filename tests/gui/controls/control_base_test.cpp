@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "recording_control.h"
+#include "ui_host/composition.h"
+#include "ui_host/host_paint.h"
 
 namespace {
 
@@ -644,6 +646,86 @@ TEST(ControlEvents, TheClassDecidesTheFocusQuestion) {
     EXPECT_EQ(control::hasFocus(c), 1);   // -1: the host decides
     static_cast<RecordingControl*>(*c)->focusAnswer = 0;
     EXPECT_EQ(control::hasFocus(c), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Walks over a list whose control is released while it hears of something
+
+// The subscriber of the walk tests: it releases the control it is told about (its variable is then
+// empty), after destroying it when told so, as an owner that lets go of a control properly does.
+bool destroyBeforeRelease = false;
+void releaseTheControl(Handle control, Word, Word, Word) {
+    if (destroyBeforeRelease) control::destroy(control);
+    releaseObject(control);
+}
+
+// Three controls side by side; the middle one releases itself when it hears of an event that the
+// composition or the full repaint sends it while they walk the list. The walk goes on to the later
+// sibling, and the window goes on composing and handling the mouse.
+TEST(ControlWalks, AControlReleasedWhileTheWalkTellsItSomethingEndsNothing) {
+    enum class Walk { Composition, FullRepaint };
+    struct Case {
+        const char* name;
+        Walk walk;
+        Word event;
+        bool disabled, inTransition;
+    };
+    const Case cases[] = {
+        {"composition, disabled alpha", Walk::Composition, Ex_MsgDisabledAlpha, true, false},
+        {"composition, transition frame", Walk::Composition, Ex_MsgDrawTransition, false, true},
+        {"full repaint, background changed", Walk::FullRepaint, Ex_MsgBackgroundChanged, false, false},
+        {"full repaint, disabled alpha", Walk::FullRepaint, Ex_MsgDisabledAlpha, true, false},
+    };
+    constexpr std::uint32_t kGreen = 0x00FF00, kRed = 0xFF0000;
+    for (const Case& k : cases) {
+        for (bool destroyFirst : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (destroyFirst ? ", destroyed and released" : ", released"));
+            destroyBeforeRelease = destroyFirst;
+            TestHost host;
+            Handle first = host.add(20, 20, 40, 40, true, 0xFF000000 | kGreen);
+            Handle middle = host.add(80, 20, 40, 40, true, 0xFF0000FF);
+            Handle later = host.add(140, 20, 40, 40, true, 0xFF000000 | kRed);
+            pump();
+            object(middle)->disabled = k.disabled ? 1 : 0;
+            if (k.inTransition) {
+                object(middle)->transitionPeriod = 60;
+                object(middle)->transitionSteps = 4;
+                object(middle)->transitionStep = 1;
+            }
+            control::subscribe(middle, k.event, op(&releaseTheControl));
+            const Ex_RectF whole{0, 0, 400, 300};
+            const auto composeAll = [&] {
+                blitDirtyRect(host.window(), whole, host.handle(), host.host()->bufferGraphics, true);
+            };
+            if (k.walk == Walk::Composition)
+                composeAll();
+            else
+                paintAll(host.handle(), nullptr, 0, 0, 0, 0, 1, 0, 1);
+
+            ASSERT_EQ(*middle, nullptr) << "the subscriber released the control";
+            EXPECT_EQ(host.pixel(40, 40) & 0xFFFFFF, kGreen);
+            EXPECT_EQ(host.pixel(100, 40), host.background()) << "the released control is not drawn";
+            EXPECT_EQ(host.pixel(160, 40) & 0xFFFFFF, kRed) << "the later sibling is drawn in the same walk";
+
+            // The window goes on: the mouse over each control (hit tests and the host's own walks)
+            // and a further composition of the whole window.
+            for (int x : {40, 100, 160}) SendMessageW(host.window(), WM_MOUSEMOVE, 0, MAKELPARAM(x, 40));
+            pump();
+            composeAll();
+            EXPECT_EQ(host.pixel(40, 40) & 0xFFFFFF, kGreen);
+            if (destroyFirst) {
+                // Destroyed, it left the list: the later sibling is still reached, by every walk.
+                EXPECT_EQ(host.pixel(160, 40) & 0xFFFFFF, kRed);
+                EXPECT_EQ(listOf(host.host()->firstChild, host.host()->lastChild),
+                          (std::vector<Handle>{first, later}));
+                SendMessageW(host.window(), WM_MOUSEMOVE, 0, MAKELPARAM(160, 40));
+                EXPECT_EQ(host.host()->hoveredControl, later);
+            }
+            // Released without being destroyed, it stays in the list as an empty variable, where the
+            // walks of the list end.
+        }
+    }
+    destroyBeforeRelease = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -260,6 +260,51 @@ TEST_F(HostInput, AClickThatDestroysTheControlEndsItsDeliveries) {
     EXPECT_EQ(host.host()->pressedControl, nullptr);
 }
 
+// A subscriber that lets go of its control when the host asks whether it takes the capture; with
+// `destroyOnPress` it destroys the control first, as an owner that lets go of a control properly does.
+bool destroyOnPress = false;
+void releaseOnPress(Handle control, Word, Word, Word) {
+    if (destroyOnPress) control::destroy(control);
+    releaseObject(control);
+}
+
+// The press ends with the control: nothing is captured, pressed or hovered through its emptied
+// variable, and the window goes on handling the mouse over and beside it.
+class ControlReleasedWhenPressed : public HostInput, public testing::WithParamInterface<bool> {};
+
+TEST_P(ControlReleasedWhenPressed, EndsThePressAndTheWindowGoesOn) {
+    destroyOnPress = GetParam();
+    Handle a = host.add(20, 20, 60, 40);
+    Handle b = host.add(100, 20, 60, 40);
+    Handle c = host.add(180, 20, 60, 40);
+    control::subscribe(b, Ex_MsgWantCapture, op(&releaseOnPress));
+    pump();
+    clickAt(120, 30);
+    destroyOnPress = false;
+    ASSERT_EQ(*b, nullptr) << "the subscriber released the control";
+    Ex_Host* h = host.host();
+    EXPECT_EQ(h->pressedControl, nullptr);
+    EXPECT_EQ(h->capturing, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_NE(h->hoveredControl, b);
+    EXPECT_NE(h->focusedControl, b);
+    for (int x : {40, 120, 200}) at(x, 30);
+    tap(VK_TAB);
+    if (GetParam()) {   // destroyed, it left the list: the controls on both sides are still reached
+        log().clear();
+        clickAt(40, 30);
+        clickAt(200, 30);
+        EXPECT_EQ(countOf(a, Ex_MsgClick), 1);
+        EXPECT_EQ(countOf(c, Ex_MsgClick), 1);
+    }
+    // Released without being destroyed, it stays in the list as an empty variable, where the walks
+    // of the list end.
+}
+INSTANTIATE_TEST_SUITE_P(HostInput, ControlReleasedWhenPressed, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DestroyedAndReleased" : "Released";
+                         });
+
 // A click routine that runs a nested loop (a popup menu opened from a button) sees the host with its
 // capture already ended: a release that reaches the window inside that loop is no second click.
 TEST_F(HostInput, AClickFindsTheCaptureEndedSoANestedReleaseIsNoSecondClick) {
