@@ -38,6 +38,15 @@ Handle parentControl(Handle control) {
     return c && !onHost(c) ? c->parent : nullptr;
 }
 
+// Whether field 2 names a variable that holds this very object. Field 2 is read through only when it
+// is a control of the host on the control's window: a copy's field 2 is its original's handle, whose
+// variable may have gone with the original (a copied host's title and icon live in the original
+// host's block).
+bool heldByItsOwnHandle(const Ex_Control* c) {
+    const Handle host = c->window ? findHostOfWindow(c->window) : nullptr;
+    return host && isHostControl(host, c->self) && controlOf(c->self) == c;
+}
+
 // The window's host, when it still carries one: the window is where events and requests go.
 Handle reachableHost(const Ex_Control* c) {
     return isCreated(c) && c->window ? findHostOfWindow(c->window) : nullptr;
@@ -155,7 +164,7 @@ Handle createControl(Handle self, ControlParent parent, const Ex_RectF* bounds, 
     if (c->self == self) return self;
     // Another variable holding this very object (one bound to it by bindObjectToControl): the
     // control is created already, under the handle of field 2.
-    if (c->self && *c->self == c) return c->self;
+    if (c->self && heldByItsOwnHandle(c)) return c->self;
     if (c->self) {
         // A word-for-word copy of another, created control: its links, surface, handlers and host
         // are that control's. It starts afresh, keeping only its own texts' records.

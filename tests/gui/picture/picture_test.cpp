@@ -398,6 +398,60 @@ TEST(PictureIcon, ACloneOfAHostWithAnIconOwnsItsIconImage) {
     DestroyIcon(otherIcon);
 }
 
+// A copy attached after its original went, and after the original's block was taken for something
+// else: the copy's title and icon still name the handles they had in the original (inside that
+// block). They are told apart as copies without reading it, and are created under their own handles.
+TEST(PictureIcon, ACopyAttachedAfterItsOriginalWentCreatesItsOwnTitleAndIcon) {
+    HICON icon = makeIcon(255, 255);
+    HWND window = windowWithIcon(icon, 100), other = windowWithIcon(icon, 400);
+    // The original lives in memory of the test's own, so that the test decides what its block holds
+    // once the host is released.
+    void* built = buildHost(uiRevision1);
+    void* block = VirtualAlloc(nullptr, sizeof(Ex_Host), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, built, sizeof(Ex_Host));
+    rt::release(built);
+    void* host = block;
+    AttachArgs args = TestHost::plainArgs();
+    args.style = StyleIcon | StyleTitle;
+    ASSERT_EQ(attachToWindow(&host, window, &args), 1);
+    using Clone = void* (*)(void*);
+    void* copy = reinterpret_cast<Clone>(getMethodAddress(&host, kSlotClone))(host);
+    ASSERT_NE(copy, nullptr);
+    auto* c = static_cast<Ex_Host*>(copy);
+
+    // The original goes: its window, then its members; its block then holds something else, whose
+    // words where the title and icon were happen to be the addresses of the copy's title and icon.
+    DestroyWindow(window);
+    pump();
+    using Release = Word (*)(void*);
+    reinterpret_cast<Release>(getMethodAddress(&host, kSlotReleaseMembers))(host);
+    host = nullptr;
+    std::memset(block, 0x5A, sizeof(Ex_Host));
+    static_cast<Ex_Host*>(block)->title = c->title;
+    static_cast<Ex_Host*>(block)->icon = c->icon;
+
+    ASSERT_EQ(attachToWindow(&copy, other, &args), 1);
+    ShowWindow(other, SW_SHOWNOACTIVATE);
+    pump();
+    const Handle title = addressOf(c->title), picture = addressOf(c->icon);
+    for (Handle member : {title, picture}) {
+        SCOPED_TRACE(member == title ? "title" : "icon");
+        const Ex_Control* m = object(member);
+        EXPECT_EQ(m->self, member) << "created under the copy's own handle";
+        EXPECT_EQ(m->host, addressOf(copy));
+        EXPECT_EQ(m->window, other);
+        EXPECT_NE(m->bitmap, nullptr);
+    }
+    EXPECT_EQ(listOf(c->firstChild, c->lastChild), (std::vector<Handle>{picture, title}));
+    EXPECT_NE(pictureOf(picture)->image, nullptr);
+    DestroyWindow(other);
+    pump();
+    releaseObject(&copy);
+    VirtualFree(block, 0, MEM_RELEASE);
+    DestroyIcon(icon);
+}
+
 TEST(PictureIcon, AnIconWithoutAlphaTakesTheSystemsConversion) {
     HICON icon = makeIcon(0, 0);
     Scene s;
