@@ -6,7 +6,9 @@
 BUILD ?= build
 export QORV_BUILD_ROOT := $(abspath $(BUILD))
 JOBS ?= $(shell nproc)
-TEST_ARCH := $(shell bash -c 'source scripts/wine-env.sh && echo $$QORV_ARCH')
+# Read only in recipes, so only once the setup has run: on a fresh machine the 32-bit loader that
+# makes the i686 flavour runnable comes with the 32-bit Wine the setup installs.
+TEST_ARCH = $(shell bash -c 'source scripts/wine-env.sh && echo $$QORV_ARCH')
 
 .PHONY: all setup build run test bench clean
 all: build
@@ -14,13 +16,14 @@ all: build
 setup:
 	@scripts/setup.sh
 
-$(BUILD)/%/build.ninja: | setup
-	cmake -S . -B $(BUILD)/$* -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-toolchain.cmake -DQORV_ARCH=$* >/dev/null
-
-build: setup $(BUILD)/i686/build.ninja $(BUILD)/$(TEST_ARCH)/build.ninja
-	cmake --build $(BUILD)/i686 -j $(JOBS)
-	@[ "$(TEST_ARCH)" = i686 ] || cmake --build $(BUILD)/$(TEST_ARCH) -j $(JOBS)
+build: setup
+	@for arch in $(sort i686 $(TEST_ARCH)); do \
+	    [ -f $(BUILD)/$$arch/build.ninja ] || \
+	        cmake -S . -B $(BUILD)/$$arch -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	              -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-toolchain.cmake -DQORV_ARCH=$$arch >/dev/null || exit 1; \
+	    echo "cmake --build $(BUILD)/$$arch -j $(JOBS)"; \
+	    cmake --build $(BUILD)/$$arch -j $(JOBS) || exit 1; \
+	done
 
 run: build
 	@scripts/run.sh $(BUILD)/$(TEST_ARCH)
