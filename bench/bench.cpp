@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,14 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/text.h"
 #include "resources/resource_ids.h"
+#include "ui_controls/button_base.h"
 #include "ui_controls/control_base.h"
 #include "ui_controls/message_box.h"
+#include "ui_host/control_fields.h"
 #include "ui_host/host_paint.h"
 #include "ui_host/host_record.h"
 #include "ui_host/module.h"
+#include "ui_host/object_model.h"
 #include "ui_host/redraw_queue.h"
 
 namespace {
@@ -118,24 +122,29 @@ std::wstring benchFolder() {
     return std::wstring(temp) + L"qorv-bench";
 }
 
-void deleteTree(const std::wstring& folder) {
+// Calls `visit` with the full path of every file and folder directly inside `folder`.
+void forEachEntry(const std::wstring& folder, const std::function<void(const std::wstring&)>& visit) {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                deleteTree(path);
-            } else {
-                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") visit(folder + L"\\" + name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// Removes a file, or a folder with everything in it; nothing when the path does not exist.
+void removePath(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        forEachEntry(path, removePath);
+        RemoveDirectoryW(path.c_str());
+    } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
     }
-    RemoveDirectoryW(folder.c_str());
 }
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -147,6 +156,30 @@ bool writeWholeFile(const std::wstring& path, const void* bytes, DWORD length) {
     DWORD done = 0;
     const bool written = WriteFile(file, bytes, length, &done, nullptr) && done == length;
     return CloseHandle(file) && written;
+}
+
+// The whole content of a file; nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::wstring& path) {
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string bytes;
+    char buffer[64 * 1024];
+    DWORD got = 0;
+    bool ok;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &got, nullptr)) && got) bytes.append(buffer, got);
+    CloseHandle(file);
+    return ok ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
+}
+
+// The table is printed in UTF-8, whatever the code page.
+std::string utf8(const std::wstring& text) {
+    const int units = int(text.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), units, nullptr, 0, nullptr, nullptr);
+    std::string result(std::size_t(std::max(length, 0)), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), units, result.data(), length, nullptr, nullptr);
+    return result;
 }
 
 std::string gbk(const std::wstring& text) {
@@ -334,7 +367,7 @@ bool plainMinizipExtract(const std::wstring& archive, const std::wstring& folder
 // and by the plain loop (B), each into a new folder beside the archive.
 Pair extractionSeconds(int runs) {
     const std::wstring base = benchFolder() + L"\\extract";
-    deleteTree(base);
+    removePath(base);
     CreateDirectoryW(benchFolder().c_str(), nullptr);
     CreateDirectoryW(base.c_str(), nullptr);
     const std::wstring archive = base + L"\\123.zip";
@@ -352,17 +385,17 @@ Pair extractionSeconds(int runs) {
         const double time = seconds(
             [&] { result = archive::extractArchive(nullptr, archiveText.c_str(), targetText.c_str()); });
         const bool ok = result == archive::ExtractDone && exists(target + L"\\Qorvane.exe");
-        deleteTree(target);
+        removePath(target);
         return ok ? time : -1;
     }, [&] {
         const std::wstring target = base + L"\\b";
         bool ok = false;
         const double time = seconds([&] { ok = plainMinizipExtract(archive, target); });
         ok = ok && exists(target + L"\\Qorvane.exe");
-        deleteTree(target);
+        removePath(target);
         return ok ? time : -1;
     });
-    deleteTree(base);
+    removePath(base);
     return times;
 }
 
@@ -392,13 +425,32 @@ double shadowRepaintMs(int runs) {
     return median(times);
 }
 
-// Measured from inside the message box's own loop, once the box is up: its first button's rectangle
-// recomposed and presented through the host's redraw queue.
+// Measured from inside the message box's own loop, once the box is up: the rectangle of the box's
+// first push button recomposed and presented through the host's redraw queue.
 struct ButtonRedraw {
     int runs = 0;
     HWND box = nullptr;
     std::vector<double> times;
+    std::string button;   // the control redrawn, as the table names it
 } buttonRedraw;
+
+// The box's first push button, plain or skinned, found by its type; 0 when it has none.
+ex::Handle firstButton(HWND box) {
+    for (ex::Word type : {ex::CtlButton, ex::CtlSkinButton})
+        if (ex::Handle button = ex::findControlByType(box, nullptr, nullptr, type, true)) return button;
+    return nullptr;
+}
+
+// The button's caption, type and rectangle (host client coordinates), in UTF-8.
+std::string describeButton(ex::Handle button, const ex::Ex_RectF& rect) {
+    rt::TextValue caption = ex::button::caption(button);
+    const std::string text = utf8(rt::wideString(caption));
+    rt::release(caption);
+    char line[200];
+    std::snprintf(line, sizeof line, "button \"%s\" (type %d), %gx%g at (%g,%g)", text.c_str(),
+                  int(ex::controlOf(button)->type), rect.width, rect.height, rect.x, rect.y);
+    return line;
+}
 
 void CALLBACK measureButton(HWND, UINT, UINT_PTR timer, DWORD) {
     ButtonRedraw& job = buttonRedraw;
@@ -406,8 +458,9 @@ void CALLBACK measureButton(HWND, UINT, UINT_PTR timer, DWORD) {
     auto* host = hostHandle ? static_cast<ex::Ex_Host*>(*hostHandle) : nullptr;
     if (host && host->busy) return;   // still showing itself; the timer comes again
     KillTimer(nullptr, timer);
-    if (host && host->firstChild) {
-        ex::Ex_RectF* rect = ex::control::bounds(host->firstChild);
+    if (ex::Handle button = host ? firstButton(job.box) : nullptr) {
+        ex::Ex_RectF* rect = ex::control::bounds(button);
+        job.button = describeButton(button, *rect);
         for (int run = -1; run < job.runs; ++run) {
             const double time = seconds([&] {
                 ex::addToRedrawQueue(ex::addressOf(host->redrawQueue), rect, ex::RedrawAtOnce);
@@ -424,7 +477,12 @@ void startButtonMeasurement(HWND box, int, int) {
     SetTimer(nullptr, 0, 100, measureButton);
 }
 
-double buttonRedrawMs(int runs) {
+struct ButtonTime {
+    double ms = -1;
+    std::string button;
+};
+
+ButtonTime buttonRedrawMs(int runs) {
     buttonRedraw = ButtonRedraw{};
     buttonRedraw.runs = runs;
     ex::MessageBoxOptions options;
@@ -432,7 +490,8 @@ double buttonRedrawMs(int runs) {
     options.sound = false;
     ex::showMessageBox(nullptr, "基准测试：重绘一个按钮", ex::SetYesNo, "Qorvane安装程序", ex::IconQuestion,
                        &options);
-    return buttonRedraw.times.empty() ? -1 : median(buttonRedraw.times);
+    if (buttonRedraw.times.empty()) return {};
+    return {median(buttonRedraw.times), buttonRedraw.button};
 }
 
 // ---- Memory ---------------------------------------------------------------------------------------
@@ -445,15 +504,6 @@ SIZE_T peakWorkingSet(HANDLE process) {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     return GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
-}
-
-void removePath(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        deleteTree(path);
-    else
-        DeleteFileW(path.c_str());
 }
 
 // What an install makes outside its own folder: the desktop shortcut, the Programs-menu folder and
@@ -511,17 +561,60 @@ MemoryUse installAndMeasure(const std::wstring& installer, const std::wstring& f
     return use;
 }
 
-// An install into a new folder, driven as a user would. What it makes outside that folder and was
-// not there before is removed again afterwards, with the folder.
+// A file or folder as it was before the install: folders before what they hold.
+struct SavedEntry {
+    std::wstring path;
+    DWORD attributes;
+    std::string bytes;   // a file's content
+};
+
+// Adds `path` and everything below it to `saved`; false when a file of it cannot be read.
+bool saveTree(const std::wstring& path, std::vector<SavedEntry>& saved) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        saved.push_back({path, attributes, {}});
+        bool ok = true;
+        forEachEntry(path, [&](const std::wstring& entry) { ok = saveTree(entry, saved) && ok; });
+        return ok;
+    }
+    std::optional<std::string> bytes = readWholeFile(path);
+    if (bytes) saved.push_back({path, attributes, std::move(*bytes)});
+    return bytes.has_value();
+}
+
+// Writes the saved files and folders again, byte for byte and with their attributes.
+bool restore(const std::vector<SavedEntry>& saved) {
+    bool ok = true;
+    for (const SavedEntry& entry : saved) {
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY)
+            ok = CreateDirectoryW(entry.path.c_str(), nullptr) && ok;
+        else
+            ok = writeWholeFile(entry.path, entry.bytes.data(), DWORD(entry.bytes.size())) && ok;
+        ok = SetFileAttributesW(entry.path.c_str(), entry.attributes) && ok;
+    }
+    return ok;
+}
+
+// An install into a new folder, driven as a user would. What it makes or replaces outside that
+// folder is put back afterwards as it was found (removed when it was not there), and the folder goes.
 MemoryUse installPeak(const std::wstring& installer) {
     const std::wstring folder = benchFolder() + L"\\install\\qorv";
-    deleteTree(folder);
-    std::vector<std::wstring> made;
-    for (const std::wstring& trace : installTraces())
-        if (!exists(trace)) made.push_back(trace);
+    removePath(folder);
+    const std::vector<std::wstring> traces = installTraces();
+    std::vector<SavedEntry> saved;
+    for (const std::wstring& trace : traces) {
+        if (!saveTree(trace, saved)) {
+            std::fprintf(stderr, "bench: %s cannot be read to be put back; the install is not measured\n",
+                         utf8(trace).c_str());
+            return {};
+        }
+    }
     const MemoryUse use = installAndMeasure(installer, folder);
-    for (const std::wstring& trace : made) removePath(trace);
-    deleteTree(folder);
+    for (const std::wstring& trace : traces) removePath(trace);
+    if (!restore(saved))
+        std::fprintf(stderr, "bench: what the install replaced could not all be put back\n");
+    removePath(folder);
     return use;
 }
 
@@ -552,20 +645,14 @@ std::string format(const char* pattern, double value) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Wide arguments: the build folder's path may hold characters of any code page.
+int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench INSTALLER.exe BARE.exe [RUNS]\n");
         return 2;
     }
-    auto wide = [](const char* text) {
-        std::wstring result;
-        const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-        result.resize(length > 0 ? length - 1 : 0);
-        if (length > 1) MultiByteToWideChar(CP_UTF8, 0, text, -1, result.data(), length);
-        return result;
-    };
-    const std::wstring installer = wide(argv[1]), bare = wide(argv[2]);
-    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
+    const std::wstring installer = argv[1], bare = argv[2];
+    const int runs = argc > 3 ? std::max(1, _wtoi(argv[3])) : 7;
 
     const Pair startUp = sideBySide("start-up", runs, [&] { return startUpSeconds(installer, kMainCaption); },
                                     [&] { return startUpSeconds(bare, kBareCaption); });
@@ -575,13 +662,13 @@ int main(int argc, char** argv) {
 
     const Pair extraction = extractionSeconds(runs);
     const double shadow = shadowRepaintMs(runs);
-    const double button = buttonRedrawMs(runs);
+    const ButtonTime button = buttonRedrawMs(runs);
     const MemoryUse memory = installPeak(installer);
     rt::ByteBlock* payload = rt::embeddedBlock(IDR_PAYLOAD);
     const double payloadBytes = double(rt::byteLength(payload));
     rt::release(payload);
     const double extractedBytes = double(extractedSize());
-    deleteTree(benchFolder());
+    removePath(benchFolder());
 
     constexpr double MB = 1024.0 * 1024.0;
     std::printf("Qorvane installer benchmark: %zu-bit build, medians of %d runs, A and B alternated\n\n",
@@ -594,7 +681,8 @@ int main(int argc, char** argv) {
         format("%.2fx", extraction.b > 0 ? extraction.a / extraction.b : -1).c_str());
     row("", "plain minizip read loop (B)", format("%.3f s", extraction.b).c_str());
     row("shadow host 550x408", "full compose and present", format("%.1f ms", shadow).c_str());
-    row("message box button", "dirty-rectangle redraw", format("%.2f ms", button).c_str());
+    row("message box button", "dirty-rectangle redraw", format("%.2f ms", button.ms).c_str());
+    if (!button.button.empty()) std::printf("%-28s of %s\n", "", button.button.c_str());
     row("install: peak working set", "before the install button's click", format("%.1f MB", memory.peakBefore / MB).c_str());
     row("", "after the install", format("%.1f MB", memory.peakAfter / MB).c_str());
     const double grown = memory.peakAfter >= 0 && memory.peakBefore >= 0 ? memory.peakAfter - memory.peakBefore : -1;
@@ -605,5 +693,5 @@ int main(int argc, char** argv) {
     std::printf("\nStart-up: process creation until the window is shown and painted on screen. Extraction:\n"
                 "both into a new folder beside the archive. Working set: PeakWorkingSetSize of the installer\n"
                 "process, read by this driver; the ratio is the growth during the install over the payload.\n");
-    return started && extraction.a > 0 && shadow > 0 && button > 0 && memory.peakAfter > 0 ? 0 : 1;
+    return started && extraction.a > 0 && shadow > 0 && button.ms > 0 && memory.peakAfter > 0 ? 0 : 1;
 }
