@@ -549,12 +549,21 @@ TEST(FoldedRow, TabPassesOverTheFoldedRowAndFoldingTakesTheFocusOutOfIt) {
 }
 
 // "立即体验" starts the product from the folder it was installed into, also when the folder button was
-// pressed afterwards (here by a key sent to it directly, as no user can reach it).
-TEST_F(Installation, LaunchStartsTheProductFromTheFolderItWasInstalledInto) {
+// pressed afterwards (here by a key sent to it directly, as no user can reach it). The folder is typed
+// with backslashes, or with forward slashes, which separate folders just as well.
+class InstallationLaunch : public Installation, public testing::WithParamInterface<wchar_t> {};
+
+TEST_P(InstallationLaunch, StartsTheProductFromTheFolderItWasInstalledInto) {
     const std::wstring folder = qorv_test::freshTempFolder(L"安装 启动") + L"\\qorv";
+    std::wstring typed = folder;
+    std::replace(typed.begin(), typed.end(), L'\\', GetParam());
     Installer installer;
     ASSERT_TRUE(installer.waitForMain());
-    ASSERT_TRUE(installer.installInto(folder));
+    const bool installed = installer.installInto(typed);
+    qorv_test::saveScreenshot(installer.main(), qorv_test::ownFolder() + L"installed-" +
+                                                    (GetParam() == L'/' ? L"forward" : L"back") + L"-slashes.png");
+    ASSERT_TRUE(installed) << "not installed";
+    EXPECT_TRUE(exists(folder + L"\\Qorvane.exe"));
 
     HWND chooseDir = installer.controlWithRect(RECT{400, 387, 504, 410});
     ASSERT_TRUE(chooseDir);
@@ -570,6 +579,7 @@ TEST_F(Installation, LaunchStartsTheProductFromTheFolderItWasInstalledInto) {
     installer.click(kInstall);   // 立即体验
     const Box box = installer.waitForBox(10000);
     ASSERT_TRUE(box.window) << "no launch notice";
+    EXPECT_EQ(box.caption, L"Qorvane杀毒软件误报告知");
     HWND product = nullptr;
     EXPECT_TRUE(eventually([&] { return (product = FindWindowW(L"QorvaneStandIn", nullptr)) != nullptr; }))
         << "the product did not start";
@@ -586,6 +596,9 @@ TEST_F(Installation, LaunchStartsTheProductFromTheFolderItWasInstalledInto) {
     Installer::pressKey(box, VK_ESCAPE);
     EXPECT_TRUE(installer.child().finish(10000).finished);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folder, InstallationLaunch, testing::Values(L'\\', L'/'),
+                         [](const auto& info) { return info.param == L'/' ? "ForwardSlashes" : "Backslashes"; });
 
 // ---- Running product ----------------------------------------------------------------------------------
 

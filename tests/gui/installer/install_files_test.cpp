@@ -1,6 +1,6 @@
 // The installation's work on disk, into a fresh folder whose path holds spaces and Chinese: the
-// payload's files, the shortcuts, the data files, a second installation over the first, and a folder
-// that cannot be made.
+// payload's files, the shortcuts, the data files, a second installation over the first, a folder
+// that cannot be made, and which folders count as full paths.
 #include <windows.h>
 #include <objidl.h>
 #include <shlobj.h>
@@ -9,9 +9,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "installer/install_product.h"
 #include "platform/archive/archive.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/memory.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/values.h"
@@ -155,7 +157,8 @@ TEST_F(InstallFiles, InstallFolderThatIsNoFullPathIsRefusedUntouched) {
     SetCurrentDirectoryW(start.c_str());
     writeBytes(desktopShortcut(), "an earlier shortcut");
     const std::string drive = gbk(start.substr(0, 2));   // "C:"
-    for (const std::string& folder : {std::string("qorv"), std::string(".\\qorv"), drive + "qorv"}) {
+    for (const std::string& folder :
+         {std::string("qorv"), std::string(".\\qorv"), drive + "qorv", std::string("\\qorv"), std::string("/qorv")}) {
         SCOPED_TRACE(folder);
         EXPECT_FALSE(InstallProductFiles(folder.c_str()));
         EXPECT_EQ(fileBytes(start + L"\\qorv\\Qorvane.exe"), "the user's own file");
@@ -164,6 +167,78 @@ TEST_F(InstallFiles, InstallFolderThatIsNoFullPathIsRefusedUntouched) {
         EXPECT_FALSE(exists(kDataFolder));
     }
     SetCurrentDirectoryW(previous);
+}
+
+// A share that \\localhost\<name> reaches, for as long as the object lives. Wine serves \\server\share
+// from the folder dosdevices\unc\server\share of its prefix, and the test prefix has no other share;
+// `unc()` is empty when the folder could not be made.
+class LocalShare {
+public:
+    explicit LocalShare(const std::wstring& name) {
+        char prefix[MAX_PATH] = "";
+        if (!GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH)) return;
+        std::wstring folder = qorv_test::windowsPath(prefix);
+        const std::wstring levels[] = {L"\\dosdevices\\unc", L"\\localhost", L"\\" + name};
+        for (const std::wstring& level : levels) {
+            folder += level;
+            if (CreateDirectoryW(folder.c_str(), nullptr)) made_.push_back(folder);
+        }
+        if (exists(L"\\\\localhost\\" + name)) unc_ = L"\\\\localhost\\" + name;
+    }
+    ~LocalShare() {
+        for (auto level = made_.rbegin(); level != made_.rend(); ++level) removeTree(*level);
+    }
+    LocalShare(const LocalShare&) = delete;
+    LocalShare& operator=(const LocalShare&) = delete;
+    const std::wstring& unc() const { return unc_; }
+
+private:
+    std::vector<std::wstring> made_;   // the folders this share made, outermost first
+    std::wstring unc_;
+};
+
+// "/" separates folders as "\" does: a folder typed with forward slashes, or with both, is a full path
+// and is installed into. The shortcuts then name it as the system spells it, with backslashes.
+TEST_F(InstallFiles, InstallFolderWrittenWithForwardSlashesIsInstalledInto) {
+    // The payload's program as the extraction writes it into a folder of the usual spelling.
+    const std::wstring reference = qorv_test::freshTempFolder(L"安装 参照");
+    rt::ByteBlock* payload = rt::embeddedBlock(IDR_PAYLOAD);
+    rt::writeFile(gbk(reference + L"\\payload.zip").c_str(), payload);
+    rt::release(payload);
+    archive::extractArchive(nullptr, gbk(reference + L"\\payload.zip").c_str(), gbk(reference).c_str());
+    const std::string program = fileBytes(reference + L"\\Qorvane.exe");
+    const auto entries = payloadEntries();
+    ASSERT_EQ(program.size(), entries.at(L"Qorvane.exe"));
+
+    const LocalShare share(L"qorv-share-" + std::to_wstring(GetCurrentProcessId()));
+    ASSERT_FALSE(share.unc().empty()) << "no share to install into";
+    const auto slashed = [](std::wstring path) {
+        for (wchar_t& c : path) c = c == L'\\' ? L'/' : c;
+        return path;
+    };
+    // The fixture's folder holds spaces and Chinese: the typed texts are GBK beyond their first bytes.
+    const std::wstring base = installDir_.substr(0, installDir_.rfind(L'\\'));
+    struct Case {
+        std::wstring typed, folder;   // as typed; as the system spells it
+    };
+    for (const Case& c : {Case{slashed(base) + L"/全部 正斜", base + L"\\全部 正斜"},
+                          Case{base + L"/混合 一", base + L"\\混合 一"},
+                          Case{slashed(base) + L"\\混合 二", base + L"\\混合 二"},
+                          Case{slashed(share.unc()) + L"/共享 产品", share.unc() + L"\\共享 产品"}}) {
+        SCOPED_TRACE(c.typed);
+        if (!InstallProductFiles(gbk(c.typed).c_str())) {
+            ADD_FAILURE() << "not installed";
+            continue;
+        }
+        EXPECT_TRUE(fileBytes(c.folder + L"\\Qorvane.exe") == program) << "the program differs from the payload's";
+        for (const auto& [name, size] : entries) EXPECT_EQ(fileSize(c.folder + L"\\" + name), size) << name.c_str();
+        EXPECT_FALSE(exists(c.folder + L"\\123.zip"));
+        for (const std::wstring& link : {desktopShortcut(), programsMenuFolder() + L"\\Qorvane.lnk"}) {
+            const Link read = readLink(link);
+            EXPECT_EQ(read.path, c.folder + L"\\Qorvane.exe");
+            EXPECT_EQ(read.workingFolder, c.folder);
+        }
+    }
 }
 
 TEST(WriteDataFiles, MakesTheFolderAndBothFilesWhenMissing) {
