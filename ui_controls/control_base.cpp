@@ -70,10 +70,16 @@ ListEnds containerOf(Ex_Control* c) {
     return parent ? ListEnds{&parent->firstChild, &parent->lastChild} : ListEnds{nullptr, nullptr};
 }
 
+// Points one link of a neighbour at `to`. A neighbour that is gone (released while still linked)
+// has no record to write: it is left as it is, and the walks of its list end there.
+void setNeighbourLink(Handle neighbour, Handle Ex_Control::*link, Handle to) {
+    if (Ex_Control* n = controlOf(neighbour)) n->*link = to;
+}
+
 void linkLast(Handle self, Ex_Control* c, ListEnds list) {
     c->prevSibling = *list.last;
     c->nextSibling = nullptr;
-    if (*list.last) controlOf(*list.last)->nextSibling = self;
+    if (*list.last) setNeighbourLink(*list.last, &Ex_Control::nextSibling, self);
     else *list.first = self;
     *list.last = self;
 }
@@ -81,7 +87,7 @@ void linkLast(Handle self, Ex_Control* c, ListEnds list) {
 void linkFirst(Handle self, Ex_Control* c, ListEnds list) {
     c->nextSibling = *list.first;
     c->prevSibling = nullptr;
-    if (*list.first) controlOf(*list.first)->prevSibling = self;
+    if (*list.first) setNeighbourLink(*list.first, &Ex_Control::prevSibling, self);
     else *list.last = self;
     *list.first = self;
 }
@@ -558,8 +564,8 @@ void unlink(Handle self) {
     if (inList) {
         if (*list.first == me) *list.first = c->nextSibling;
         if (*list.last == me) *list.last = c->prevSibling;
-        if (c->prevSibling) controlOf(c->prevSibling)->nextSibling = c->nextSibling;
-        if (c->nextSibling) controlOf(c->nextSibling)->prevSibling = c->prevSibling;
+        setNeighbourLink(c->prevSibling, &Ex_Control::nextSibling, c->nextSibling);
+        setNeighbourLink(c->nextSibling, &Ex_Control::prevSibling, c->prevSibling);
     }
     c->prevSibling = nullptr;
     c->nextSibling = nullptr;

@@ -155,6 +155,26 @@ TEST(ControlTree, TheOnlyControlMovedFirstIsFirstAndLastAndTheNextLinksAfterIt) 
               (std::vector<Handle>{only, next}));
 }
 
+// Controls released without being destroyed stay in the host's list as empty variables, at both
+// ends of it here. A control created after them, and then moved first, is linked without anything
+// being written through them, and closing the window still detaches the host to its end.
+TEST(ControlTree, LinkingBesideReleasedControlsWritesNothingThroughThem) {
+    TestHost host;
+    Handle first = host.add(0, 0, 10, 10);
+    Handle last = host.add(20, 0, 10, 10);
+    releaseObject(first);
+    releaseObject(last);
+    Handle next = host.add(40, 0, 10, 10);
+    EXPECT_EQ(object(next)->self, next);
+    EXPECT_EQ(object(next)->prevSibling, last);
+    EXPECT_EQ(host.host()->lastChild, next);
+    control::setZOrder(next, 2, 1);
+    EXPECT_EQ(host.host()->firstChild, next);
+    EXPECT_EQ(object(next)->nextSibling, first);
+    host.closeAndExpectDetached();
+    EXPECT_EQ(object(next)->self, nullptr) << "destroyed with the window";
+}
+
 TEST(ControlTree, SetParentToTheCurrentParentDoesNotInvalidate) {
     Scene s;
     control::setParent(s.d, s.b);
@@ -722,7 +742,9 @@ TEST(ControlWalks, AControlReleasedWhileTheWalkTellsItSomethingEndsNothing) {
                 EXPECT_EQ(host.host()->hoveredControl, later);
             }
             // Released without being destroyed, it stays in the list as an empty variable, where the
-            // walks of the list end.
+            // walks of the list end. Closing the window destroys the controls before it, whose links
+            // name it, and the host still lets go of everything the window gave it.
+            host.closeAndExpectDetached();
         }
     }
     destroyBeforeRelease = false;

@@ -217,6 +217,22 @@ public:
         return add(window_, x, y, w, h, visible, colour, focusable);
     }
 
+    // Closes the window and checks that its host detached to the end: it holds nothing of the
+    // window any more (a detach that stopped half-way leaves the tooltip, the buffers and the DC).
+    void closeAndExpectDetached() {
+        Ex_Host* h = host();
+        ASSERT_NE(h->tooltipWindow, nullptr);
+        ASSERT_NE(h->windowDc, nullptr);
+        ASSERT_NE(h->bufferDc, nullptr);
+        DestroyWindow(window_);
+        pump();
+        EXPECT_EQ(h->tooltipWindow, nullptr) << "tooltip window";
+        EXPECT_EQ(h->bufferDc, nullptr) << "back buffer";
+        EXPECT_EQ(h->bufferGraphics, nullptr) << "back buffer's graphics";
+        EXPECT_EQ(h->windowDc, nullptr) << "window DC";
+        EXPECT_EQ(h->thunk, nullptr) << "window procedure thunk";
+    }
+
     // A pixel of the back buffer (premultiplied 0xAARRGGBB), from the top.
     std::uint32_t pixel(int x, int y) {
         GdiFlush();

@@ -298,7 +298,9 @@ TEST_P(ControlReleasedWhenPressed, EndsThePressAndTheWindowGoesOn) {
         EXPECT_EQ(countOf(c, Ex_MsgClick), 1);
     }
     // Released without being destroyed, it stays in the list as an empty variable, where the walks
-    // of the list end.
+    // of the list end. Closing the window destroys the control before it, whose link names it, and
+    // the host still lets go of everything the window gave it.
+    host.closeAndExpectDetached();
 }
 INSTANTIATE_TEST_SUITE_P(HostInput, ControlReleasedWhenPressed, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
