@@ -6,6 +6,10 @@
 # - Wine's helper processes inherit stdout/stderr and would keep a caller's pipe open, so the
 #   program's output goes to files first and is printed afterwards.
 # - Every program runs under a timeout: a crashed Wine process waits in its debugger otherwise.
+# - Wine drops an exception raised inside a callback from the system (a window procedure that
+#   DestroyWindow calls, say) and goes on, and its exception channel says so. Such a dropped fault
+#   fails the program even when it passed, and Wine's report is printed with its output. Programs it
+#   starts (the installer under the end-to-end tests) write their reports to the same stream.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 "$qorv_root/scripts/wine-prefix.sh" || exit 1
@@ -21,6 +25,7 @@ state="$WINEPREFIX/.qorv-server-display"
     fi
 } 9>"$WINEPREFIX/.qorv-server.lock"
 
+export WINEDEBUG="$WINEDEBUG,err+seh"
 out=$(mktemp) err=$(mktemp)
 run() { timeout -k 5 "${QORV_WINE_TIMEOUT:-120}" "$QORV_WINE" "$@" >"$out" 2>"$err" </dev/null; }
 run "$@"
@@ -35,5 +40,10 @@ fi
 cat "$out"
 # Wine's own chatter that says nothing about the program is left out.
 grep -v -e 'Read access denied for device' -e '^[0-9a-f]*:fixme:' "$err" >&2
+dropped=$(grep -c -a -E '^([0-9a-f]+:)?err:seh:[^ ]* ignoring exception' "$err")
+if [[ $dropped -gt 0 ]]; then
+    echo "wine-run: Wine ignored $dropped exception(s) raised inside callbacks of $1 (err:seh above)" >&2
+    [[ $rc -eq 0 ]] && rc=1
+fi
 rm -f "$out" "$err"
 exit $rc
