@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/child_process.h"
+
 namespace {
 
 int* volatile nowhere = nullptr;
@@ -34,19 +36,13 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 int runChild(const char* childMode) {
     wchar_t path[MAX_PATH];
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(path) + L"\" ";
-    for (const char* c = childMode; *c; ++c) command += static_cast<wchar_t>(*c);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(path, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    qorv_test::Child child(path, std::wstring(childMode, childMode + std::strlen(childMode)));
+    const qorv_test::ChildRun run = child.finish(60000);
+    if (!run.started) {
         std::printf("the child did not start\n");
         return 2;
     }
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    std::printf("the child ended\n");
+    std::printf(run.finished ? "the child ended\n" : "the child did not end\n");
     return 0;
 }
 
